@@ -1,0 +1,12 @@
+# The splash window, the start sequence and the program's entry.
+add_library(wordduel_startup STATIC
+  splash_window.cpp
+  splash_window.h
+  start_sequence.cpp
+  start_sequence.h
+)
+target_include_directories(wordduel_startup PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+target_link_libraries(wordduel_startup PUBLIC wordduel_main_window vijfraad_desktop Qt6::Widgets)
+
+add_executable(wordduel main.cpp)
+target_link_libraries(wordduel PRIVATE wordduel_startup)
