@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-liberation
+  fonts-liberation2
   xvfb xdotool x11-utils
   appstream desktop-file-utils dpkg-dev librsvg2-bin file
 )
