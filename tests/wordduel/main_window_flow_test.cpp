@@ -1,0 +1,248 @@
+// A game played through the window's real widgets: typing, clicking, messages, new words, stopping.
+#include "main_window_support.h"
+
+#include "wordduel/board_cell.h"
+#include "wordduel/main_window.h"
+#include "wordduel/row_label.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using testing_support::DialogWatcher;
+using testing_support::GameWindowTest;
+using testing_support::ScriptedRandom;
+using testing_support::typeAndGuess;
+using testing_support::WorkingDirectory;
+using FlowTest = GameWindowTest;
+
+const QColor kRed(255, 0, 0);
+
+// Runs the application's loop, as the program does after start-up, and
+// tells how it ended: 0 when the game asked it to quit. A generous guard
+// ends it otherwise, so a missing request fails instead of hanging.
+int runApplicationLoop()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(30000);
+    const int code = QCoreApplication::exec();
+    // Closing the windows on the way out may have asked to quit again; that
+    // request must not reach a later test, where it would end every loop.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    return code;
+}
+
+TEST_F(FlowTest, AFreshGameShowsHintsAndAnEmptyBoard)
+{
+    EXPECT_EQ(window->edit(1)->text(), "l");
+    EXPECT_EQ(window->edit(2)->text(), "m");
+    EXPECT_TRUE(window->button(1)->isEnabled());
+    EXPECT_FALSE(window->button(2)->isEnabled());
+    for (int n = 1; n <= 60; ++n)
+        EXPECT_TRUE(window->cell(n)->isHidden()) << n;
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_TRUE(window->rowLabel(m)->text().isEmpty()) << m;
+    EXPECT_TRUE(window->scoreLabel(1)->text().isEmpty());
+    EXPECT_TRUE(window->scoreLabel(2)->text().isEmpty());
+    EXPECT_TRUE(dialogs->seen.empty());
+}
+
+TEST_F(FlowTest, TypingReachesTheSessionAndTheSessionsTextsReachTheInputs)
+{
+    QLineEdit *edit = window->edit(1);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("oveXYZ")); // "l" + five more, cut at five
+    EXPECT_EQ(edit->text(), "loveX");
+    EXPECT_EQ(window->session().inputText(1), "loveX");
+
+    // A character the single-byte game text cannot hold is refused; one it
+    // can hold reaches the session as its single byte.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x20ac)), Qt::NoModifier);
+    EXPECT_EQ(edit->text(), "love");
+    EXPECT_EQ(window->session().inputText(1), "love");
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0xeb)), Qt::NoModifier);
+    EXPECT_EQ(window->session().inputText(1), "love\xeb");
+
+    // Redrawing leaves the player's cursor where it was.
+    edit->setCursorPosition(2);
+    window->refresh();
+    EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
+TEST_F(FlowTest, AWrongGuessPassesTheTurnAndAWinShowsTheMessageOverTheMarkedBoard)
+{
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    EXPECT_TRUE(dialogs->seen.empty());
+    EXPECT_FALSE(window->button(1)->isEnabled());
+    EXPECT_TRUE(window->button(2)->isEnabled());
+    EXPECT_EQ(window->rowLabel(1)->text(), "COULD");
+
+    typeAndGuess(*window, 2, QStringLiteral("motel"));
+    ASSERT_EQ(dialogs->seen.size(), 1u);
+    const testing_support::SeenDialog &won = dialogs->seen.front();
+    EXPECT_EQ(won.text, "Dit is het goede woord");
+    EXPECT_EQ(won.objectName, "messageDialog");
+    // While the message was open the screen already held player 2's five
+    // red cells under the letters of "MOTEL".
+    ASSERT_FALSE(won.screen.isNull());
+    for (int n = 6; n <= 10; ++n) {
+        const QRect cell = window->cell(n)->geometry().adjusted(1, 1, -1, -1);
+        const QRect onScreen(window->clientArea()->mapTo(window.get(), cell.topLeft()), cell.size());
+        EXPECT_GT(testing_support::countPixels(won.screen, onScreen, kRed), cell.width() * cell.height() / 5)
+            << n;
+    }
+    EXPECT_EQ(window->rowLabel(2)->text(), "MOTEL");
+
+    EXPECT_FALSE(window->button(1)->isEnabled());
+    EXPECT_FALSE(window->button(2)->isEnabled());
+    EXPECT_EQ(window->scoreLabel(2)->text(), " De score speler 2 is 1");
+    EXPECT_EQ(window->scoreLabel(2)->size(), window->scoreLabel(2)->sizeHint());
+    EXPECT_TRUE(window->scoreLabel(1)->text().isEmpty());
+}
+
+TEST_F(FlowTest, NewWordsClearTheBoardsAndKeepTheScores)
+{
+    typeAndGuess(*window, 1, QStringLiteral("loved"));
+    ASSERT_EQ(dialogs->texts(), QStringList{"Dit is het goede woord"});
+    EXPECT_EQ(window->scoreLabel(1)->text(), "De score speler 1 is 1");
+
+    QTest::mouseClick(window->button(4), Qt::LeftButton);
+    EXPECT_EQ(window->edit(1)->text(), "a");
+    EXPECT_EQ(window->edit(2)->text(), "b");
+    EXPECT_TRUE(window->button(1)->isEnabled());
+    EXPECT_FALSE(window->button(2)->isEnabled());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(window->cell(n)->isHidden()) << n;
+    EXPECT_TRUE(window->rowLabel(1)->text().isEmpty());
+    EXPECT_EQ(window->scoreLabel(1)->text(), "De score speler 1 is 1");
+    EXPECT_EQ(dialogs->seen.size(), 1u);
+}
+
+TEST_F(FlowTest, AnEmptyGuessIsAnsweredAndStillPassesTheTurn)
+{
+    typeAndGuess(*window, 1, QString());
+    EXPECT_EQ(window->edit(1)->text(), "");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Vul letters in"});
+    EXPECT_FALSE(window->button(1)->isEnabled());
+    EXPECT_TRUE(window->button(2)->isEnabled());
+}
+
+TEST_F(FlowTest, StoppingNamesTheWinnerAndEndsTheProgram)
+{
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    typeAndGuess(*window, 2, QStringLiteral("motel"));
+    QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+
+    QTest::mouseClick(window->button(3), Qt::LeftButton);
+    EXPECT_EQ(dialogs->texts(), (QStringList{"Dit is het goede woord", "Speler 2 wint"}));
+    // The request outlives the handler and ends the loop once it runs.
+    EXPECT_EQ(runApplicationLoop(), 0);
+    EXPECT_EQ(aboutToQuit.count(), 1);
+}
+
+TEST_F(FlowTest, ClosingTheWindowEndsTheProgramEvenWithAnotherWindowUp)
+{
+    // Another top-level window, as the splash window may still be.
+    QWidget other;
+    other.show();
+    window->close();
+    EXPECT_EQ(runApplicationLoop(), 0);
+    EXPECT_TRUE(dialogs->seen.empty());
+}
+
+TEST_F(FlowTest, EnterAndEscapeInAnInputMakeNoGuess)
+{
+    const game::PlayerBoard fresh = window->session().board(1);
+    for (const int player : {1, 2}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message() << player << " " << key);
+            window->edit(player)->setFocus();
+            QTest::keyClick(window->edit(player), key);
+            EXPECT_TRUE(dialogs->seen.empty());
+            EXPECT_EQ(window->session().board(1), fresh);
+            EXPECT_EQ(window->session().attempts(1), 0);
+            EXPECT_TRUE(window->button(1)->isEnabled());
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+}
+
+struct SpokenMark
+{
+    int n;
+    const char *text;
+};
+
+TEST_F(FlowTest, EveryVisibleCellSaysItsMarkAndHiddenCellsSayNothing)
+{
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    const SpokenMark cells[] = {
+        {1, "Niet in het woord"},   {2, "Goede plek"}, {3, "Niet in het woord"},
+        {4, "Elders in het woord"}, {5, "Goede plek"}, {6, ""},
+        {11, ""},                   {60, ""},
+    };
+    for (const SpokenMark &cell : cells) {
+        SCOPED_TRACE(cell.n);
+        EXPECT_EQ(window->cell(cell.n)->toolTip(), QString::fromLatin1(cell.text));
+        EXPECT_EQ(window->cell(cell.n)->accessibleName(), QString::fromLatin1(cell.text));
+    }
+}
+
+TEST(MainWindowStartTest, WithoutAWordFileTheErrorIsShownAndTheBoardStaysEmpty)
+{
+    WorkingDirectory emptyDirectory;
+    ScriptedRandom random({0, 0});
+    DialogWatcher dialogs;
+    TForm1 window(random);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen.front().text, "I/O error 103.");
+    EXPECT_EQ(dialogs.seen.front().objectName, "errorDialog");
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int n = 1; n <= 60; ++n)
+        EXPECT_TRUE(window.cell(n)->isHidden()) << n;
+    EXPECT_EQ(window.edit(1)->text(), "");
+    EXPECT_EQ(window.edit(2)->text(), "");
+    EXPECT_TRUE(window.button(1)->isEnabled());
+    EXPECT_FALSE(window.button(2)->isEnabled());
+}
+
+TEST(MainWindowStartTest, AFailingHandlerIsReportedAndTheGameGoesOn)
+{
+    WorkingDirectory directory(testing_support::kWordLines);
+    // The second round's draw asks for an index the word list cannot have.
+    ScriptedRandom random({0, 0, 5000});
+    DialogWatcher dialogs;
+    TForm1 window(random);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.button(4), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{"scripted value out of range."});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.button(1)->isEnabled());
+}
+
+TEST(MainWindowStartTest, SingleByteLettersOfTheWordFileShowAsTheyAre)
+{
+    // "étude" and "über" stored as single bytes.
+    WorkingDirectory directory({QString(QChar(0xe9)) + QStringLiteral("tude"),
+                                QString(QChar(0xfc)) + QStringLiteral("ber")});
+    ScriptedRandom random({0, 0});
+    DialogWatcher dialogs;
+    TForm1 window(random);
+    EXPECT_EQ(window.edit(1)->text(), QString(QChar(0xe9)));
+    EXPECT_EQ(window.edit(2)->text(), QString(QChar(0xfc)));
+    EXPECT_TRUE(dialogs.seen.empty());
+}
+
+} // namespace

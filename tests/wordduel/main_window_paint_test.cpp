@@ -1,0 +1,187 @@
+// What the game window puts on screen in a played position, pixel by pixel where the design is exact.
+#include "main_window_support.h"
+
+#include "wordduel/board_cell.h"
+#include "wordduel/main_window.h"
+#include "wordduel/row_label.h"
+
+#include <QImage>
+
+namespace {
+
+using testing_support::GameWindowTest;
+using testing_support::screenImage;
+using testing_support::typeAndGuess;
+
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kBackground(58, 110, 165);
+const QColor kBlack(0, 0, 0);
+
+bool isDark(const QColor &colour)
+{
+    return colour.red() < 80 && colour.green() < 80 && colour.blue() < 80;
+}
+
+class PaintTest : public GameWindowTest
+{
+protected:
+    // The colour on screen at a point of the client area.
+    QColor at(const QImage &screen, int x, int y) const
+    {
+        return screen.pixelColor(window->clientArea()->mapTo(window.get(), QPoint(x, y)));
+    }
+
+    // Player 1 guesses "could" against "loved": absent, exact, absent,
+    // elsewhere, exact. Player 2 guesses "vowil" against "motel": absent,
+    // exact, absent, absent, exact. Twice each, so row 1 shows too.
+    void playPosition()
+    {
+        for (int round = 0; round < 2; ++round) {
+            typeAndGuess(*window, 1, QStringLiteral("could"));
+            typeAndGuess(*window, 2, QStringLiteral("vowil"));
+        }
+        ASSERT_TRUE(dialogs->seen.empty());
+    }
+};
+
+struct CellSample
+{
+    int x, y;
+    QColor colour;
+};
+
+TEST_F(PaintTest, EachCellOfTheGuessShowsItsMarkAtItsCentre)
+{
+    playPosition();
+    const QImage screen = screenImage(*window);
+    // Player 1's letters C, O, U, L, D are hollow in the middle, so the
+    // centres of Shape1..Shape5 show the marks; player 2's V, O, W, I, L are
+    // not, so Shape6..Shape10 are read just inside their lower right corners.
+    const CellSample centres[] = {
+        {65, 377, kBackground},  {115, 377, kRed}, {163, 377, kBackground}, {213, 377, kYellow},
+        {267, 377, kRed},        {424, 398, kBackground}, {474, 398, kRed},  {522, 398, kBackground},
+        {574, 398, kBackground}, {619, 398, kRed},
+    };
+    for (const CellSample &centre : centres) {
+        SCOPED_TRACE(testing::Message() << centre.x << "," << centre.y);
+        EXPECT_EQ(at(screen, centre.x, centre.y), centre.colour);
+    }
+}
+
+TEST_F(PaintTest, AnAbsentMarkShowsOnlyItsOutlineOnTheWindowColour)
+{
+    playPosition();
+    const QImage screen = screenImage(*window);
+    // Shape1, 40..89 × 352..401, lies on top of its right neighbour.
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(at(screen, 40 + i, 352), kBlack);
+        EXPECT_EQ(at(screen, 40 + i, 401), kBlack);
+        EXPECT_EQ(at(screen, 40, 352 + i), kBlack);
+        EXPECT_EQ(at(screen, 89, 352 + i), kBlack);
+    }
+    for (const QPoint inside : {QPoint(41, 353), QPoint(88, 353), QPoint(41, 400), QPoint(88, 400),
+                                QPoint(65, 377)}) {
+        EXPECT_EQ(at(screen, inside.x(), inside.y()), kBackground);
+    }
+    // Just outside the outline, where no cell lies, the window shows.
+    EXPECT_EQ(at(screen, 39, 377), kBackground);
+    EXPECT_EQ(at(screen, 65, 402), kBackground);
+}
+
+TEST_F(PaintTest, AYellowCircleInTheWidestColumnSitsFourPixelsIn)
+{
+    playPosition();
+    BoardCell *circle = window->cell(4);
+    ASSERT_EQ(circle->shape(), BoardCell::Shape::Circle);
+    ASSERT_EQ(circle->width(), 58);
+    // On its own: corners unpainted, outline from x = 4 to x = 53, yellow inside.
+    const QImage alone = circle->grab().toImage();
+    EXPECT_EQ(alone.pixelColor(3, 25), kBackground);
+    EXPECT_TRUE(isDark(alone.pixelColor(4, 25)));
+    EXPECT_TRUE(isDark(alone.pixelColor(53, 25)));
+    EXPECT_EQ(alone.pixelColor(54, 25), kBackground);
+    EXPECT_EQ(alone.pixelColor(29, 25), kYellow);
+    EXPECT_EQ(alone.pixelColor(0, 0), kBackground);
+
+    // In a 55-pixel column the odd leftover pixel goes to the right.
+    BoardCell narrow;
+    narrow.resize(55, 50);
+    narrow.setShape(BoardCell::Shape::Circle);
+    EXPECT_EQ(narrow.circleBounds(), QRect(2, 0, 50, 50));
+    EXPECT_EQ(circle->circleBounds(), QRect(4, 0, 50, 50));
+}
+
+TEST_F(PaintTest, ACirclesUnpaintedCornersShowWhatLiesBehindThem)
+{
+    playPosition();
+    const QImage screen = screenImage(*window);
+    // Shape4 (184..241) is a circle ending at x = 237 and lies over Shape5 (240..294).
+    EXPECT_TRUE(isDark(at(screen, 237, 377)));
+    EXPECT_EQ(at(screen, 239, 377), kBackground); // the window
+    EXPECT_EQ(at(screen, 240, 354), kBlack);      // Shape5's outline
+    EXPECT_EQ(at(screen, 241, 354), kRed);        // Shape5's red
+}
+
+struct OverlapPixel
+{
+    const char *what;
+    int x, y;
+    QColor colour;
+};
+
+TEST_F(PaintTest, WhereCellsOverlapTheCellOnTopIsSeen)
+{
+    playPosition();
+    const QImage screen = screenImage(*window);
+    const OverlapPixel pixels[] = {
+        // Player 1, row 0: red Shape2 (88..141) over absent Shape3 (136..189).
+        {"row 0, left on top", 139, 354, kRed},
+        // Player 1, row 1: red Shape12 (88..141) over absent Shape13 (138..191).
+        {"row 1, left on top", 139, 250, kRed},
+        // Player 2, row 0: absent Shape9 (520..577) over red Shape10 (568..622).
+        {"player 2 row 0, left on top", 572, 360, kBackground},
+        // Player 2, row 1: red Shape20 (568..622) over absent Shape19 (520..577).
+        {"player 2 row 1, right on top", 572, 256, kRed},
+    };
+    for (const OverlapPixel &pixel : pixels) {
+        SCOPED_TRACE(pixel.what);
+        EXPECT_EQ(at(screen, pixel.x, pixel.y), pixel.colour);
+    }
+}
+
+TEST_F(PaintTest, RowTextsAreDrawnOverTheirCells)
+{
+    playPosition();
+    EXPECT_EQ(window->rowLabel(1)->text(), "COULD");
+    EXPECT_EQ(window->rowLabel(2)->text(), "VOWIL");
+    const QImage screen = screenImage(*window);
+    // The "O" over red Shape2: black letter pixels inside the red cell.
+    const QRect inside(window->clientArea()->mapTo(window.get(), QPoint(89, 353)), QSize(52, 48));
+    EXPECT_GT(testing_support::countPixels(screen, inside, kBlack), 100);
+    EXPECT_GT(testing_support::countPixels(screen, inside, kRed), 1000);
+}
+
+TEST_F(PaintTest, AHistoryRowStaysHiddenUntilItsTurnComes)
+{
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    for (int n = 11; n <= 15; ++n)
+        EXPECT_TRUE(window->cell(n)->isHidden()) << n;
+    const QImage screen = screenImage(*window);
+    for (const int x : {65, 115, 165, 213, 267})
+        EXPECT_EQ(at(screen, x, 273), kBackground) << x;
+
+    typeAndGuess(*window, 2, QStringLiteral("vowil"));
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    for (int n = 11; n <= 15; ++n)
+        EXPECT_TRUE(window->cell(n)->isVisible()) << n;
+    for (int n = 21; n <= 55; ++n) {
+        if ((n - 1) % 10 < 5) { // player 1's cells of rows 2 to 5
+            EXPECT_TRUE(window->cell(n)->isHidden()) << n;
+        }
+    }
+    EXPECT_EQ(at(screenImage(*window), 65, 217), kBackground);
+}
+
+} // namespace

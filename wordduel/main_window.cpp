@@ -1,0 +1,404 @@
+// Lays out the game's window as designed and keeps it in step with the game session.
+#include "main_window.h"
+
+#include "board_cell.h"
+#include "main_window_layout.h"
+#include "row_label.h"
+
+#include "desktop/colours.h"
+#include "desktop/fonts.h"
+#include "desktop/message_box.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+TForm1 *Form1 = nullptr;
+
+using namespace main_window_layout;
+
+namespace {
+
+QColor colourOf(game::CellColour colour)
+{
+    switch (colour) {
+    case game::CellColour::clRed:
+        return desktop::clRed;
+    case game::CellColour::clYellow:
+        return desktop::clYellow;
+    case game::CellColour::clBackground:
+        return desktop::clBackground;
+    case game::CellColour::clWhite:
+        break;
+    }
+    return desktop::clWhite;
+}
+
+BoardCell::Shape shapeOf(game::CellShape shape)
+{
+    return shape == game::CellShape::stCircle ? BoardCell::Shape::Circle : BoardCell::Shape::Rectangle;
+}
+
+// The session keeps single-byte text; an input must never hold a character
+// it could not store.
+class Latin1Validator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        const bool fits = std::all_of(input.cbegin(), input.cend(),
+                                      [](QChar c) { return c.unicode() <= 0xff; });
+        return fits ? Acceptable : Invalid;
+    }
+};
+
+QString fromLatin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void place(QWidget *widget, const Bounds &bounds)
+{
+    widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    widget->setPalette(colours);
+}
+
+void checkRange(int value, int first, int last, const char *what)
+{
+    if (value < first || value > last) {
+        throw std::out_of_range(std::string(what) + " must be " + std::to_string(first) + " to "
+                                + std::to_string(last) + ", not " + std::to_string(value));
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidget *parent)
+    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), desktop::clBackground,
+                          contentExtent(), parent)
+    , m_session(*this, random, files)
+{
+    setObjectName(QStringLiteral("Form1"));
+    // The form itself is no stop in the focus chain, as a classic form was not.
+    setFocusPolicy(Qt::NoFocus);
+    createCells();
+    createRowLabels();
+    createControls();
+    setFocusOrder();
+    m_buttons[0]->setFocus();
+
+    try {
+        m_session.FormCreate();
+    } catch (const std::exception &error) {
+        // As with the classic creation event: report, and the window goes on.
+        reportError(error.what());
+    }
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createCells()
+{
+    QWidget *client = clientArea();
+    for (int row = 0; row < kRows; ++row) {
+        for (int player = 1; player <= kPlayers; ++player) {
+            for (int column = 1; column <= kColumns; ++column) {
+                const int n = cellNumber(player, row, column);
+                auto *cell = new BoardCell(client);
+                cell->setObjectName(QStringLiteral("Shape%1").arg(n));
+                cell->setGeometry(cellLeft(player, row, column), kRowTops[row], kColumnWidths[column - 1],
+                                  kCellHeight);
+                cell->hide();
+                m_cells[n - 1] = cell;
+            }
+            // Raising one after the other leaves the last one raised on top.
+            for (int i = 0; i < kColumns; ++i) {
+                const int column = rightCellOnTop(player, row) ? i + 1 : kColumns - i;
+                m_cells[cellNumber(player, row, column) - 1]->raise();
+            }
+        }
+    }
+}
+
+void TForm1::createRowLabels()
+{
+    QWidget *client = clientArea();
+    for (int row = 0; row < kRows; ++row) {
+        for (int player = 1; player <= kPlayers; ++player) {
+            const int m = rowLabelNumber(player, row);
+            auto *label = new RowLabel(client);
+            label->setObjectName(QStringLiteral("Label%1").arg(m));
+            label->setFont(desktop::rowLetterFont(kRowLetterHeight));
+            setTextColour(label, desktop::clWindowText);
+            // The label spans its row's cells, so every letter can stand over its own.
+            const int left = kRowLabelLefts[player - 1];
+            const QRect last = cell(cellNumber(player, row, kColumns))->geometry();
+            label->setGeometry(left, kRowTops[row], last.right() + 1 - left, kRowLabelHeight);
+            QList<qreal> centres;
+            for (int column = 1; column <= kColumns; ++column) {
+                const QRect bounds = cell(cellNumber(player, row, column))->geometry();
+                centres.append(bounds.left() - left + bounds.width() / 2.0);
+            }
+            label->setCells(centres, kCellHeight);
+            label->raise();
+            m_rowLabels[m - 1] = label;
+        }
+    }
+}
+
+void TForm1::createControls()
+{
+    QWidget *client = clientArea();
+    for (int player = 1; player <= kPlayers; ++player) {
+        const int i = player - 1;
+        const int left = kPlayerColumnLefts[i];
+
+        auto *caption = new QLabel(QStringLiteral("Invoer speler %1").arg(player), client);
+        caption->setObjectName(player == 1 ? QStringLiteral("Label15") : QStringLiteral("Label17"));
+        setTextColour(caption, desktop::clYellow);
+        caption->move(left, kInputCaptionTop);
+        caption->adjustSize();
+        m_inputCaptions[i] = caption;
+
+        auto *edit = new QLineEdit(client);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(player));
+        edit->setFont(desktop::sansSerifFont(21));
+        edit->setMaxLength(game::GameSession::kInputLimit);
+        edit->setValidator(new Latin1Validator(edit));
+        place(edit, kEdits[i]);
+        // Only the player's own typing goes to the session; texts the session
+        // sets come back through refresh().
+        connect(edit, &QLineEdit::textEdited, this, [this, player](const QString &text) {
+            m_session.setInputText(player, text.toLatin1().toStdString());
+        });
+        m_edits[i] = edit;
+
+        auto *score = new QLabel(client);
+        score->setObjectName(QStringLiteral("Label%1").arg(12 + player));
+        score->setFont(desktop::sansSerifFont(16));
+        setTextColour(score, desktop::clYellow);
+        score->move(left, kScoreTop);
+        score->adjustSize();
+        m_scoreLabels[i] = score;
+    }
+
+    const std::array<QString, 4> captions{
+        QStringLiteral("Speler1: Spel het woord"),
+        QStringLiteral("Speler2: Spel het woord"),
+        QStringLiteral("Stop spel"),
+        QStringLiteral("Kies nieuwe woorden"),
+    };
+    const std::array<Bounds, 4> boxes{kGuessButtons[0], kGuessButtons[1], kStopButton, kNewWordsButton};
+    for (int n = 1; n <= 4; ++n) {
+        auto *button = new QPushButton(captions[n - 1], client);
+        button->setObjectName(QStringLiteral("Button%1").arg(n));
+        // No default or cancel button: Enter and Escape in an input make no guess.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        place(button, boxes[n - 1]);
+        m_buttons[n - 1] = button;
+    }
+    connect(m_buttons[0], &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_buttons[1], &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(m_buttons[2], &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(m_buttons[3], &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
+void TForm1::setFocusOrder()
+{
+    const std::array<QWidget *, 6> order{m_buttons[0], m_edits[0], m_edits[1],
+                                         m_buttons[1], m_buttons[2], m_buttons[3]};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+int TForm1::cellNumber(int player, int row, int column)
+{
+    checkRange(player, 1, kPlayers, "player");
+    checkRange(row, 0, kRows - 1, "row");
+    checkRange(column, 1, kColumns, "column");
+    return 10 * row + 5 * (player - 1) + column;
+}
+
+int TForm1::rowLabelNumber(int player, int row)
+{
+    checkRange(player, 1, kPlayers, "player");
+    checkRange(row, 0, kRows - 1, "row");
+    return 2 * row + player;
+}
+
+BoardCell *TForm1::cell(int n) const
+{
+    checkRange(n, 1, kCellCount, "cell number");
+    return m_cells[static_cast<std::size_t>(n - 1)];
+}
+
+RowLabel *TForm1::rowLabel(int m) const
+{
+    checkRange(m, 1, kRowLabelCount, "row label number");
+    return m_rowLabels[static_cast<std::size_t>(m - 1)];
+}
+
+QLineEdit *TForm1::edit(int player) const
+{
+    checkRange(player, 1, kPlayers, "player");
+    return m_edits[static_cast<std::size_t>(player - 1)];
+}
+
+QPushButton *TForm1::button(int n) const
+{
+    checkRange(n, 1, 4, "button number");
+    return m_buttons[static_cast<std::size_t>(n - 1)];
+}
+
+QLabel *TForm1::scoreLabel(int player) const
+{
+    checkRange(player, 1, kPlayers, "player");
+    return m_scoreLabels[static_cast<std::size_t>(player - 1)];
+}
+
+QLabel *TForm1::inputCaption(int player) const
+{
+    checkRange(player, 1, kPlayers, "player");
+    return m_inputCaptions[static_cast<std::size_t>(player - 1)];
+}
+
+QString TForm1::markName(const game::CellMark &mark)
+{
+    if (game::hasLook(mark, game::MarkExact))
+        return QStringLiteral("Goede plek");
+    if (game::hasLook(mark, game::MarkElsewhere))
+        return QStringLiteral("Elders in het woord");
+    if (game::hasLook(mark, game::MarkAbsent))
+        return QStringLiteral("Niet in het woord");
+    // A history row revealed after an empty guess shows the blank look.
+    if (game::hasLook(mark, game::MarkBlank))
+        return QStringLiteral("Leeg vak");
+    return QString();
+}
+
+void TForm1::refresh()
+{
+    for (int player = 1; player <= kPlayers; ++player) {
+        refreshBoard(player);
+        refreshPlayerControls(player);
+    }
+}
+
+void TForm1::refreshBoard(int player)
+{
+    const game::PlayerBoard &board = m_session.board(player);
+    for (int row = 0; row < kRows; ++row) {
+        const game::BoardRow &marks = board.rows[static_cast<std::size_t>(row)];
+        for (int column = 1; column <= kColumns; ++column) {
+            const game::CellMark &mark = marks.cells[static_cast<std::size_t>(column - 1)];
+            BoardCell *shape = cell(cellNumber(player, row, column));
+            shape->setShape(shapeOf(mark.shape));
+            shape->setBrushColour(colourOf(mark.colour));
+            // Colour is never the only cue: the shapes differ, and the mark is spoken.
+            const QString spoken = mark.visible ? markName(mark) : QString();
+            if (shape->toolTip() != spoken) {
+                shape->setToolTip(spoken);
+                shape->setAccessibleName(spoken);
+            }
+            shape->setVisible(mark.visible);
+        }
+        rowLabel(rowLabelNumber(player, row))->setText(fromLatin1(marks.text));
+    }
+}
+
+void TForm1::refreshPlayerControls(int player)
+{
+    const QString input = fromLatin1(m_session.inputText(player));
+    QLineEdit *field = edit(player);
+    // Setting the same text again would move the player's cursor to the end.
+    if (field->text() != input)
+        field->setText(input);
+    button(player)->setEnabled(m_session.guessEnabled(player));
+    QLabel *score = scoreLabel(player);
+    const QString scoreText = fromLatin1(m_session.scoreText(player));
+    if (score->text() != scoreText) {
+        score->setText(scoreText);
+        score->adjustSize();
+    }
+}
+
+void TForm1::showMessage(const std::string &text)
+{
+    // The board must be on screen before the dialog's own loop gets to run.
+    clientArea()->repaint();
+    desktop::showMessage(fromLatin1(text));
+}
+
+void TForm1::reportError(const std::string &message)
+{
+    clientArea()->repaint();
+    desktop::showError(fromLatin1(message));
+}
+
+void TForm1::quit()
+{
+    // Queued, so the loop ends once the running handler has returned, and so a
+    // request made before the loop started is not lost: quit() is ignored
+    // while no loop runs.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Closing the game ends the program, even while another window (the
+    // splash) is still up.
+    quit();
+}
+
+void TForm1::runHandler(void (game::GameSession::*handler)())
+{
+    // An exception must not cross Qt's event loop; the classic program
+    // reported it with the standard error box and went on.
+    try {
+        (m_session.*handler)();
+    } catch (const std::exception &error) {
+        refresh();
+        reportError(error.what());
+    }
+}
+
+void TForm1::Button1Click()
+{
+    runHandler(&game::GameSession::Button1Click);
+}
+
+void TForm1::Button2Click()
+{
+    runHandler(&game::GameSession::Button2Click);
+}
+
+void TForm1::Button3Click()
+{
+    runHandler(&game::GameSession::Button3Click);
+}
+
+void TForm1::Button4Click()
+{
+    runHandler(&game::GameSession::Button4Click);
+}
