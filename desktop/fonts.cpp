@@ -1,0 +1,53 @@
+// Registers the embedded Liberation Sans faces under the names the windows were designed with.
+#include "desktop/fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace desktop {
+
+namespace {
+
+const QString kSansSerifName = QStringLiteral("MS Sans Serif");
+const QString kRowLetterName = QStringLiteral("WST_Engl");
+const QString kEmbeddedFamily = QStringLiteral("Liberation Sans");
+
+// Pixel sizes only: Qt's high-DPI scaling then scales every text exactly once.
+QFont fontNamed(const QString &family, int pixelHeight)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    return font;
+}
+
+} // namespace
+
+void installFonts()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    for (const char *file : {":/desktop/fonts/LiberationSans-Regular.ttf",
+                             ":/desktop/fonts/LiberationSans-Bold.ttf"}) {
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    }
+    QFont::insertSubstitution(kSansSerifName, kEmbeddedFamily);
+    QFont::insertSubstitution(kRowLetterName, kEmbeddedFamily);
+}
+
+QFont sansSerifFont(int pixelHeight)
+{
+    return fontNamed(kSansSerifName, pixelHeight);
+}
+
+QFont rowLetterFont(int pixelHeight)
+{
+    QFont font = fontNamed(kRowLetterName, pixelHeight);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace desktop

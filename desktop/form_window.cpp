@@ -1,0 +1,90 @@
+// Builds the form window and keeps its frame at the designed outer size once the frame is known.
+#include "desktop/form_window.h"
+
+#include "desktop/fonts.h"
+
+#include <QColor>
+#include <QPalette>
+
+namespace desktop {
+
+FormWindow::FormWindow(const QString &caption, const QRect &outerRect, const QColor &colour,
+                       const QSize &contentExtent, QWidget *parent)
+    : QScrollArea(parent)
+    , m_clientArea(new QWidget)
+    , m_outerRect(outerRect)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(caption);
+    setFont(sansSerifFont(11));
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colour);
+    setPalette(colours);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+
+    // With a resizable widget the scroll bars show exactly while the viewport is
+    // smaller than the minimum size, i.e. the extent of the controls.
+    m_clientArea->setMinimumSize(contentExtent);
+    m_clientArea->setAutoFillBackground(true);
+    setWidgetResizable(true);
+    setWidget(m_clientArea);
+
+    // Before the window is mapped nobody knows how thick the window manager's frame
+    // will be, so the client starts as large as the whole outer size; the frame is
+    // measured once it exists (fitFrameToDesignedSize). A bare X server has no window
+    // manager and so no frame: there client and outer size agree. Qt's offscreen
+    // platform pretends to a thin frame, which is fitted like a real one.
+    resize(outerRect.size());
+    move(outerRect.topLeft());
+}
+
+QWidget *FormWindow::clientArea() const
+{
+    return m_clientArea;
+}
+
+QRect FormWindow::designedOuterRect() const
+{
+    return m_outerRect;
+}
+
+void FormWindow::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    fitFrameToDesignedSize();
+}
+
+void FormWindow::moveEvent(QMoveEvent *event)
+{
+    QScrollArea::moveEvent(event);
+    fitFrameToDesignedSize();
+}
+
+void FormWindow::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitFrameToDesignedSize();
+}
+
+// The window manager reports its frame after mapping the window, and Qt then moves the
+// widget by the frame's thickness; the first time the frame shows up, the client is
+// shrunk so that the frame, not the client, measures the designed outer size.
+void FormWindow::fitFrameToDesignedSize()
+{
+    if (m_frameFitted || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (frame == client)
+        return;
+    m_frameFitted = true;
+    const QSize frameThickness = frame.size() - client.size();
+    resize(m_outerRect.size() - frameThickness);
+    move(m_outerRect.topLeft());
+}
+
+} // namespace desktop

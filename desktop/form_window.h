@@ -1,0 +1,43 @@
+// A top-level form: a sizable captioned window whose controls scroll when it is made too small for them.
+#ifndef DESKTOP_FORM_WINDOW_H
+#define DESKTOP_FORM_WINDOW_H
+
+#include <QRect>
+#include <QScrollArea>
+
+class QColor;
+
+namespace desktop {
+
+class FormWindow : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    // outerRect is the frame's position and size, contentExtent the right and bottom
+    // edge of the outermost control on the client area.
+    FormWindow(const QString &caption, const QRect &outerRect, const QColor &colour,
+               const QSize &contentExtent, QWidget *parent = nullptr);
+
+    // The widget the controls are placed on, at their client coordinates.
+    QWidget *clientArea() const;
+
+    // The frame's position and size the form was designed with.
+    QRect designedOuterRect() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitFrameToDesignedSize();
+
+    QWidget *m_clientArea = nullptr;
+    QRect m_outerRect;
+    bool m_frameFitted = false;
+};
+
+} // namespace desktop
+
+#endif

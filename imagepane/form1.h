@@ -1,0 +1,26 @@
+// The picture pane's only window.
+#ifndef IMAGEPANE_FORM1_H
+#define IMAGEPANE_FORM1_H
+
+#include "desktop/form_window.h"
+
+class ImageList;
+
+namespace desktop {
+class ImageControl;
+}
+
+class TForm1 : public desktop::FormWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    desktop::ImageControl *Image1 = nullptr;
+    ImageList *ImageList1 = nullptr;
+};
+
+extern TForm1 *Form1;
+
+#endif

@@ -1,0 +1,18 @@
+// Starts the picture pane.
+#include "form1.h"
+
+#include "desktop/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    desktop::installFonts();
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    const int result = app.exec();
+    Form1 = nullptr;
+    return result;
+}

@@ -1,0 +1,18 @@
+// Starts the picture viewer.
+#include "form2.h"
+
+#include "desktop/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    desktop::installFonts();
+    TForm2 form;
+    Form2 = &form;
+    form.show();
+    const int result = app.exec();
+    Form2 = nullptr;
+    return result;
+}

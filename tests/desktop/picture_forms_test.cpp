@@ -1,0 +1,147 @@
+// The windows of imageview (TForm2) and imagepane (TForm1) as designed, and how TForm2 reports a bad picture.
+#include "form1.h"
+#include "form2.h"
+#include "image_list.h"
+
+#include "desktop/app_title.h"
+#include "desktop/colours.h"
+#include "desktop/image_control.h"
+
+#include "bitmap_builder.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QImage smallPicture()
+{
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(58, 110, 165));
+    picture.setPixel(0, 0, qRgb(255, 255, 0));
+    picture.setPixel(5, 3, qRgb(255, 0, 0));
+    return picture;
+}
+
+struct SeenBox
+{
+    QString objectName;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool anyWindowShown = true;
+};
+
+// Builds TForm2 while an error box is expected, noting the box and whether any other
+// window was already on screen when it came.
+std::unique_ptr<TForm2> createForm2ExpectingError(SeenBox &seen)
+{
+    dismissNextModalDialog([&seen](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        ASSERT_NE(box, nullptr);
+        seen.objectName = box->objectName();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.anyWindowShown = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != box && window->isVisible())
+                seen.anyWindowShown = true;
+        }
+    });
+    return std::make_unique<TForm2>();
+}
+
+} // namespace
+
+TEST(ImageViewForm, ShowsTheStartPictureInItsDesignedPlace)
+{
+    ScratchDirectory dir;
+    dir.write(QStringLiteral("Startbeeld.bmp"), rgbBitmap(smallPicture()));
+    TForm2 form;
+    Form2 = &form;
+    form.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
+    EXPECT_EQ(form.frameGeometry(), QRect(275, 234, 792, 625));
+    EXPECT_EQ(form.palette().color(QPalette::Window), desktop::clBtnFace);
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_EQ(form.clientArea()->minimumSize(), QSize(776, 584));
+    EXPECT_FALSE(form.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form.verticalScrollBar()->isVisible());
+    ASSERT_NE(form.Image1, nullptr);
+    EXPECT_EQ(form.Image1->objectName(), QStringLiteral("Image1"));
+    EXPECT_EQ(form.Image1->geometry(), QRect(8, 8, 768, 576));
+
+    const QImage client = form.clientArea()->grab().toImage();
+    EXPECT_EQ(client.pixel(8, 8), qRgb(255, 255, 0));
+    EXPECT_EQ(client.pixel(13, 11), qRgb(255, 0, 0));
+    EXPECT_EQ(client.pixel(14, 8), desktop::clBtnFace.rgb());
+    EXPECT_EQ(client.pixel(7, 8), desktop::clBtnFace.rgb());
+    Form2 = nullptr;
+}
+
+TEST(ImageViewForm, ReportsAPictureItCannotLoadBeforeOpeningEmpty)
+{
+    ScratchDirectory dir;
+    const struct
+    {
+        QByteArray contents; // null: no file at all
+        QString text;
+    } cases[] = {
+        {QByteArray(),
+         QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+             .arg(dir.filePath(QStringLiteral("Startbeeld.bmp")))},
+        {QByteArray("GIF89a and then some"), QStringLiteral("Bitmap image is not valid.")},
+        {QByteArray("BM"), QStringLiteral("Stream read error.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QFile::remove(dir.filePath(QStringLiteral("Startbeeld.bmp")));
+        if (!c.contents.isNull())
+            dir.write(QStringLiteral("Startbeeld.bmp"), c.contents);
+        SeenBox seen;
+        const std::unique_ptr<TForm2> form = createForm2ExpectingError(seen);
+        EXPECT_EQ(seen.objectName, QStringLiteral("errorDialog"));
+        EXPECT_EQ(seen.title, desktop::applicationTitle());
+        EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        EXPECT_FALSE(seen.anyWindowShown);
+        EXPECT_TRUE(form->Image1->picture().isNull());
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST(ImagePaneForm, HasAnEmptyPictureAreaAndAnEmptyImageList)
+{
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
+    EXPECT_EQ(form.frameGeometry(), QRect(192, 114, 696, 480));
+    EXPECT_EQ(form.palette().color(QPalette::Window), desktop::clBtnFace);
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_EQ(form.clientArea()->minimumSize(), QSize(337, 305));
+    ASSERT_NE(form.Image1, nullptr);
+    EXPECT_EQ(form.Image1->objectName(), QStringLiteral("Image1"));
+    EXPECT_EQ(form.Image1->geometry(), QRect(40, 48, 297, 257));
+    EXPECT_TRUE(form.Image1->picture().isNull());
+    ASSERT_NE(form.ImageList1, nullptr);
+    EXPECT_EQ(form.ImageList1->imageSize(), QSize(16, 16));
+    EXPECT_EQ(form.ImageList1->count(), 0);
+
+    const QImage client = form.clientArea()->grab().toImage();
+    for (QPoint inside : {QPoint(40, 48), QPoint(188, 176), QPoint(336, 304)})
+        EXPECT_EQ(client.pixel(inside), desktop::clBtnFace.rgb());
+    Form1 = nullptr;
+}
