@@ -47,6 +47,10 @@ QFont rowLetterFont(int pixelHeight)
 {
     QFont font = fontNamed(kRowLetterName, pixelHeight);
     font.setBold(true);
+    // The row letters were designed 50 pixels wide; narrowed to four fifths,
+    // even a W of the stand-in face keeps within its cell instead of
+    // running into its neighbour. The height stays as designed.
+    font.setStretch(80);
     return font;
 }
 
