@@ -10,10 +10,4 @@ add_executable(main_window_tests
   main_window_test_main.cpp
 )
 target_link_libraries(main_window_tests PRIVATE wordduel_main_window GTest::gtest Qt6::Test)
-gtest_discover_tests(main_window_tests
-  TEST_PREFIX "main_window."
-  DISCOVERY_TIMEOUT 60
-  PROPERTIES
-    LABELS wordduel
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-)
+vijfraad_discover_widget_tests(main_window_tests TEST_PREFIX "main_window." PROPERTIES LABELS wordduel)

@@ -1,0 +1,20 @@
+# Tests of the splash window and the start sequence (headless), and of the whole program under X.
+add_library(startup_test_support STATIC startup_test_support.cpp startup_test_support.h)
+target_link_libraries(startup_test_support PUBLIC Qt6::Widgets)
+
+add_executable(startup_splash_tests startup_splash_test.cpp)
+target_link_libraries(startup_splash_tests PRIVATE wordduel_startup startup_test_support GTest::gtest)
+vijfraad_discover_widget_tests(startup_splash_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
+
+add_executable(startup_sequence_tests startup_sequence_test.cpp)
+target_link_libraries(startup_sequence_tests PRIVATE wordduel_startup startup_test_support GTest::gtest_main)
+vijfraad_discover_widget_tests(startup_sequence_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
+
+# The built program on a real X server of its own, driven by real X input.
+add_test(NAME x11_wordduel
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/startup_x11_test.sh
+          $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp)
+set_tests_properties(x11_wordduel PROPERTIES
+  LABELS "wordduel;x11"
+  TIMEOUT 180
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

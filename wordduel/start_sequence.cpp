@@ -1,0 +1,89 @@
+// Creates the application, the splash and the main window in the game's fixed order, then runs the loop.
+#include "wordduel/start_sequence.h"
+
+#include "desktop/fonts.h"
+#include "wordduel/main_window.h"
+#include "wordduel/splash_window.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QThread>
+#include <QWindow>
+
+#include <stdexcept>
+
+namespace wordduel {
+
+namespace {
+
+// Long enough for a window manager to map a window, short enough that a platform
+// which never reports exposure only delays the start a little.
+constexpr int kExposeWaitMs = 2000;
+
+// Handles window-system and posted events until the window system has exposed the
+// window; Qt paints an exposed window's pending region right in the expose handler.
+// No user input and no timers are let through, so the splash's own timer can only
+// fire in a real message loop.
+void waitUntilExposed(QWidget &window)
+{
+    const QPointer<QWindow> handle = window.windowHandle();
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    while (handle && !handle->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                        | QEventLoop::X11ExcludeTimers);
+        if (handle && !handle->isExposed())
+            QThread::usleep(200);
+    }
+}
+
+} // namespace
+
+int runStartSequence(int &argc, char **argv, game::RandomSource &random,
+                     const StartOptions &options)
+{
+    const auto tell = [&options](StartStep step, TForm2 *splash) {
+        if (options.watchStep)
+            options.watchStep(step, splash);
+    };
+
+    QApplication application(argc, argv);
+    desktop::installFonts();
+    tell(StartStep::ApplicationInitialised, nullptr);
+
+    // The splash frees itself once its timer has fired, so it is only ever watched
+    // through a guarded pointer.
+    const QPointer<TForm2> SplashWindow =
+            new TForm2(options.splashLifetimeMs.value_or(TForm2::kLifetimeMs));
+    // However the run ends, a splash whose time was not up goes with the program.
+    const auto freeSplash = qScopeGuard([&SplashWindow] { delete SplashWindow.data(); });
+    tell(StartStep::SplashCreated, SplashWindow);
+
+    if (SplashWindow) {
+        SplashWindow->show();
+        // Invalidated and painted at once; where the window system draws a window only
+        // once it has mapped it, that paint happens as the window is exposed, so the
+        // exposure is waited for: either way the splash is on the screen before step 4.
+        SplashWindow->repaint();
+        waitUntilExposed(*SplashWindow);
+    }
+    tell(StartStep::SplashShown, SplashWindow);
+
+    std::unique_ptr<TForm1> mainWindow = options.createMainWindow
+            ? options.createMainWindow(random)
+            : std::make_unique<TForm1>(random);
+    if (!mainWindow)
+        throw std::invalid_argument("the main window factory made no window");
+    Form1 = mainWindow.get();
+    const auto forgetForm1 = qScopeGuard([] { Form1 = nullptr; });
+    tell(StartStep::MainWindowCreated, SplashWindow);
+
+    Form1->show();
+    tell(StartStep::LoopStarting, SplashWindow);
+    const int exitCode = application.exec();
+    tell(StartStep::LoopEnded, SplashWindow);
+    return exitCode;
+}
+
+} // namespace wordduel
