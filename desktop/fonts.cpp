@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 namespace desktop {
@@ -32,7 +33,15 @@ void installFonts()
     installed = true;
     for (const char *file : {":/desktop/fonts/LiberationSans-Regular.ttf",
                              ":/desktop/fonts/LiberationSans-Bold.ttf"}) {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const QResource face(QString::fromLatin1(file));
+        // The faces are stored uncompressed: wrapping their bytes in place spares a
+        // heap copy of each.
+        if (face.isValid() && face.compressionAlgorithm() == QResource::NoCompression) {
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                    reinterpret_cast<const char *>(face.data()), static_cast<qsizetype>(face.size())));
+        } else {
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        }
     }
     QFont::insertSubstitution(kSansSerifName, kEmbeddedFamily);
     QFont::insertSubstitution(kRowLetterName, kEmbeddedFamily);

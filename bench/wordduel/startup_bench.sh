@@ -5,7 +5,7 @@
 set -u
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=${1:-$source_dir/build/release}
+build_dir=$(cd "${1:-$source_dir/build/release}" && pwd) || exit 2
 runs=${2:-10}
 game=$build_dir/wordduel/wordduel
 bare=$build_dir/bench/wordduel/bench_bare_window
