@@ -9,7 +9,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <vector>
+#include <memory>
 
 namespace game {
 namespace {
@@ -82,14 +82,15 @@ void readWordLines(ByteSource &source, WordList &list)
     for (std::string &slot : list)
         slot.clear();
 
-    std::vector<char> buffer(kChunkSize);
+    // Left uninitialised: every byte used is first written by the source.
+    const std::unique_ptr<char[]> buffer(new char[kChunkSize]);
     LineWriter writer(source);
     std::size_t slot = 0;
     while (slot < kWordSlots) {
-        const std::size_t count = source.read(buffer.data(), buffer.size());
+        const std::size_t count = source.read(buffer.get(), kChunkSize);
         if (count == 0)
             break;
-        const char *cursor = buffer.data();
+        const char *cursor = buffer.get();
         const char *const end = cursor + count;
         while (cursor < end) {
             const void *lf = std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor));
