@@ -47,11 +47,6 @@ QWidget *FormWindow::clientArea() const
     return m_clientArea;
 }
 
-QRect FormWindow::designedOuterRect() const
-{
-    return m_outerRect;
-}
-
 void FormWindow::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);

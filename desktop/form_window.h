@@ -22,9 +22,6 @@ public:
     // The widget the controls are placed on, at their client coordinates.
     QWidget *clientArea() const;
 
-    // The frame's position and size the form was designed with.
-    QRect designedOuterRect() const;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

@@ -122,7 +122,6 @@ void GameSession::guess(int number)
 
     if (me.input.empty()) {
         showMessage(kMessageEmptyGuess);
-        m_view.refresh();
         return;
     }
 

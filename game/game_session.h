@@ -57,7 +57,6 @@ public:
     int attempts(int player) const;
     const SecretWord &secretWord(int player) const;
     TurnState turnState() const;
-    const WordList &wordList() const { return *m_words; }
 
 private:
     struct Player

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
-#include <new>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 
 namespace game {
 namespace {
@@ -65,9 +65,8 @@ private:
         }
         try {
             line.reserve(target);
-        } catch (const std::bad_alloc &) {
-            line.reserve(std::max(needed, line.capacity() + line.capacity() / 2));
-        } catch (const std::length_error &) {
+        } catch (const std::exception &) {
+            // Too much to set aside at once (bad_alloc or length_error): grow by halves.
             line.reserve(std::max(needed, line.capacity() + line.capacity() / 2));
         }
     }

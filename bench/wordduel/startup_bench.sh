@@ -31,28 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-# A display number far from the low ones other servers usually take, retried until
-# a server of our own answers on it.
-for _ in $(seq 10); do
-    display=$((200 + RANDOM % 700))
-    [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        xdpyinfo -display ":$display" >/dev/null 2>&1 && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    xdpyinfo -display ":$display" >/dev/null 2>&1 && break
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || { echo "Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$display"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb
+source "$source_dir/tests/support/xvfb.sh"
+start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 2; }
 
 # Windows are seen mapped through one long-lived connection: this X server now and then
 # resets a connection opened while another one opens or closes, so nothing else may

@@ -37,18 +37,11 @@ wait_for() {
     done
 }
 
-# Xvfb picks a free display number itself and writes it to the descriptor it is given.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! wait_for test -s "$work/display"; then
-    cat "$work/xvfb.log" >&2
+. "$(dirname "$0")/../support/xvfb.sh"
+if ! start_xvfb "$work"; then
     echo "FAIL: Xvfb did not start" >&2
     exit 1
 fi
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-unset QT_QPA_PLATFORMTHEME
 
 # Prints the id of the visible top-level window captioned exactly $1, waiting for it.
 find_window() {

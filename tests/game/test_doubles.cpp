@@ -39,8 +39,6 @@ void RecordingView::refresh()
 void RecordingView::showMessage(const std::string &text)
 {
     effects.push_back({Effect::Message, text, m_screen});
-    if (onMessage)
-        onMessage(text);
 }
 
 void RecordingView::reportError(const std::string &message)

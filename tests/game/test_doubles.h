@@ -8,7 +8,6 @@
 #include "game/word_file.h"
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,7 +65,6 @@ public:
     void clear() { effects.clear(); }
 
     std::vector<Effect> effects;
-    std::function<void(const std::string &)> onMessage;
 
 private:
     const game::GameSession *m_session = nullptr;

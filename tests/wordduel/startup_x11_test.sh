@@ -110,28 +110,9 @@ dismiss_dialog() {
     wait_for 20 has_no_visible_window '^wordduel$' || fail "the dialog after $1 did not go on Return"
 }
 
-mkdir -p "$work/run" "$work/runtime"
-chmod 700 "$work/runtime"
-
-# A display number far from the low ones other servers usually take, retried until
-# a server of our own answers on it.
-for _ in $(seq 10); do
-    display=$((200 + RANDOM % 700))
-    [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    if wait_for 20 eval 'xdpyinfo -display ":$display" >/dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null' \
-        && kill -0 "$xvfb_pid" 2>/dev/null; then
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb
+mkdir -p "$work/run"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 if [ -f "$picture" ]; then
     cp "$picture" "$work/run/Startbeeld.bmp"
