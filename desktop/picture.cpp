@@ -1,5 +1,7 @@
-// Stands in for the picture loader: checks a Windows bitmap's headers against the file, then lets Qt decode it.
+// Stands in for the picture loader: checks a Windows bitmap's headers against the file, decodes bit-field pixels itself and lets Qt decode the rest.
 #include "desktop/picture.h"
+
+#include "desktop/bitmap_decoder.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -35,6 +37,13 @@ constexpr qint64 kLargestInfoHeader = 124;
 // Wider rows would overflow the int arithmetic inside Qt's bitmap decoder.
 constexpr qint64 kMaxPictureWidth = 65535;
 
+// The info header's compression codes that are understood.
+constexpr quint32 kUncompressed = 0;
+constexpr quint32 kRunLength8 = 1;
+constexpr quint32 kRunLength4 = 2;
+constexpr quint32 kBitFields = 3;
+constexpr quint32 kAlphaBitFields = 6;
+
 [[noreturn]] void fail(const char *message)
 {
     throw PictureError(QString::fromLatin1(message));
@@ -55,12 +64,19 @@ quint16 le16(const QByteArray &bytes, qsizetype at)
     return quint16(p[0] | p[1] << 8);
 }
 
-// Where the pixels lie and how many bytes they take, as far as the headers tell.
+// What the headers tell about the pixels: where they lie, how many bytes they take and
+// who decodes them.
 struct BitmapLayout
 {
     qint64 width = 0;
     qint64 height = 0;
+    bool topDown = false;
+    int bitCount = 0;
     bool runLengthEncoded = false;
+    int colours = 0;            // colour table entries, up to 8 bits a pixel
+    bitmap::ChannelMasks masks; // 16 and 32 bits a pixel
+    bool ownDecoder = false;    // channels that Qt's decoder would scale wrong
+    qint64 pixelStart = 0;
     qint64 pixelEnd = 0; // the decoder must have read up to here
 };
 
@@ -75,16 +91,18 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
     if (fileSize < kFileHeaderSize + 4)
         streamReadError();
     const quint32 infoSize = le32(head, kFileHeaderSize);
-    if (infoSize != 12 && infoSize != 40 && infoSize != 64 && infoSize != 108 && infoSize != 124)
+    if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 64
+        && infoSize != 108 && infoSize != 124) {
         notValid();
+    }
     if (fileSize < kFileHeaderSize + qint64(infoSize))
         streamReadError();
 
     const qsizetype info = kFileHeaderSize;
     qint64 width = 0;
     qint64 height = 0;
-    quint32 bitCount = 0;
-    quint32 compression = 0;
+    int bitCount = 0;
+    quint32 compression = kUncompressed;
     quint32 imageSize = 0;
     quint32 coloursUsed = 0;
     quint16 planes = 0;
@@ -103,59 +121,115 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
         coloursUsed = le32(head, info + 32);
     }
 
-    const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16
-                            || bitCount == 24 || bitCount == 32;
-    const bool knownCompression = compression == 0 || (compression == 1 && bitCount == 8)
-                                  || (compression == 2 && bitCount == 4)
-                                  || (compression == 3 && (bitCount == 16 || bitCount == 32));
-    if (planes != 1 || !knownDepth || !knownCompression || width <= 0 || height == 0
-        || height == INT_MIN) {
+    const bool directColour = bitCount == 16 || bitCount == 32;
+    const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
+    const bool runLengths = compression == kRunLength8 || compression == kRunLength4;
+    const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24
+                            || directColour;
+    // OS/2's 64-byte header gives code 3 to Huffman coding, not to colour masks.
+    const bool knownCompression = compression == kUncompressed
+                                  || (compression == kRunLength8 && bitCount == 8)
+                                  || (compression == kRunLength4 && bitCount == 4)
+                                  || (bitFields && directColour && infoSize != 64);
+    // The 52- and 56-byte headers, which end with the colour masks, are beyond Qt's decoder:
+    // they are taken only where this reader decodes the pixels itself.
+    const bool maskHeader = infoSize == 52 || infoSize == 56;
+    // Run lengths are defined for bottom-up pictures only.
+    if (planes != 1 || !knownDepth || !knownCompression || (maskHeader && !directColour)
+        || width <= 0 || height == 0 || height == INT_MIN || (runLengths && height < 0)) {
         notValid();
     }
+    BitmapLayout layout;
+    layout.topDown = height < 0;
     height = qAbs(height);
     if (width > kMaxPictureWidth || width * height > maxPixels)
         fail("Bitmap image is too large");
 
     qint64 tableSize = 0;
-    if (compression == 3 && infoSize < 108)
-        tableSize = 12; // the three colour masks follow the header
+    if (bitFields && infoSize == 40) // the masks follow the header
+        tableSize = compression == kAlphaBitFields ? 16 : 12;
     if (bitCount <= 8) {
         const quint32 colours = coloursUsed ? coloursUsed : 1u << bitCount;
         if (colours > 256)
             notValid();
         tableSize = qint64(colours) * (infoSize == 12 ? 3 : 4);
+        layout.colours = int(colours);
     }
+    const qint64 tableEnd = kFileHeaderSize + infoSize + tableSize;
+    if (tableEnd > fileSize)
+        streamReadError();
+
+    if (bitFields) {
+        const qsizetype at = info + (infoSize == 40 ? infoSize : 40);
+        layout.masks = {le32(head, at), le32(head, at + 4), le32(head, at + 8), 0};
+        if (compression == kAlphaBitFields ? infoSize != 52 : infoSize >= 56)
+            layout.masks.alpha = le32(head, at + 12);
+    } else if (bitCount == 16) {
+        layout.masks = {0x7c00, 0x03e0, 0x001f, 0};
+    } else if (bitCount == 32) {
+        layout.masks = {0x00ff0000, 0x0000ff00, 0x000000ff, 0};
+    }
+    if (directColour && !bitmap::masksAreValid(layout.masks, bitCount))
+        notValid();
+    // Qt's decoder widens each channel by a shift, which is exact for whole bytes only.
+    const bool qtScalesRight = !maskHeader
+                               && (compression == kUncompressed
+                                   || (compression == kBitFields && bitmap::masksAreWholeBytes(layout.masks)));
+    layout.ownDecoder = bitCount == 16 || (bitCount == 32 && !qtScalesRight);
 
     // Like Qt, take the pixel offset only when it points past the colour table.
-    const qint64 tableEnd = kFileHeaderSize + infoSize + tableSize;
     const qint32 offset = qint32(le32(head, 10));
-    const qint64 pixelStart = offset > tableEnd ? offset : tableEnd;
-
-    BitmapLayout layout;
+    layout.pixelStart = offset > tableEnd ? offset : tableEnd;
     layout.width = width;
     layout.height = height;
-    layout.runLengthEncoded = compression == 1 || compression == 2;
-    if (layout.runLengthEncoded) {
+    layout.bitCount = bitCount;
+    layout.runLengthEncoded = runLengths;
+    if (runLengths) {
         // The run lengths only tell their size while being decoded; the header has to.
         if (imageSize == 0)
             notValid();
-        layout.pixelEnd = pixelStart + imageSize;
+        layout.pixelEnd = layout.pixelStart + imageSize;
     } else {
         const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-        layout.pixelEnd = pixelStart + rowBytes * height;
+        layout.pixelEnd = layout.pixelStart + rowBytes * height;
     }
     if (layout.pixelEnd > fileSize)
         streamReadError();
     return layout;
 }
 
-QImage decode(QIODevice &device, qint64 fileSize, qint64 maxPixels)
+QImage readBitFields(QIODevice &device, const BitmapLayout &layout)
 {
-    const QByteArray head = device.read(kFileHeaderSize + kLargestInfoHeader);
-    if (head.size() != qMin(fileSize, kFileHeaderSize + kLargestInfoHeader) || !device.seek(0))
-        streamReadError();
-    const BitmapLayout layout = checkHeaders(head, fileSize, maxPixels);
+    QImage image(int(layout.width), int(layout.height),
+                 layout.masks.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        fail("Bitmap image is too large");
+    if (!device.seek(layout.pixelStart)
+        || !bitmap::readBitFields(device, image, layout.topDown, layout.bitCount, layout.masks)) {
+        streamReadError(); // the file shrank while being read
+    }
+    return image;
+}
 
+// Qt's decoder reads a broken run-length stream as far as it makes sense and shows the
+// rest as colour 0, so the whole stream is checked before it gets to see it.
+void checkRunLengths(QIODevice &device, const BitmapLayout &layout)
+{
+    // Every code but a jump of nothing moves on by a pixel or a row for at most four
+    // bytes: a longer stream is padding past its end, or nonsense.
+    const qint64 longest = 4 * layout.width * layout.height + 2 * layout.height + 2;
+    const qint64 size = qMin(layout.pixelEnd - layout.pixelStart, longest);
+    if (!device.seek(layout.pixelStart))
+        streamReadError();
+    const QByteArray stream = device.read(size);
+    if (stream.size() != size || !device.seek(0))
+        streamReadError();
+    if (!bitmap::runLengthsAreValid(stream, layout.width, layout.height, layout.bitCount))
+        notValid();
+}
+
+QImage readWithQt(QIODevice &device, const BitmapLayout &layout)
+{
     // The checks above are the real guard against huge pictures; Qt's own allocation
     // limit (128 MB by default) must not refuse what they let through.
     const qint64 largestImageMb = (layout.width * 4 * layout.height + (1 << 20) - 1) >> 20;
@@ -188,15 +262,33 @@ QImage decode(QIODevice &device, qint64 fileSize, qint64 maxPixels)
     if (!layout.runLengthEncoded && device.pos() < layout.pixelEnd)
         streamReadError();
 
-    // A pixel may name a colour the table lacks; black is what it gets.
-    const int known = image.colorCount();
-    const int tableSize = image.depth() == 1 ? 2 : image.depth() == 8 ? 256 : 0;
-    if (known < tableSize) {
-        image.setColorCount(tableSize);
-        for (int i = known; i < tableSize; ++i)
-            image.setColor(i, qRgb(0, 0, 0));
+    if (layout.bitCount <= 8) {
+        // Qt's decoder shows a colour the table lacks as black; the file is broken.
+        if (!bitmap::indicesAreBelow(image, layout.colours))
+            notValid();
+        // Conversions look up every index the depth allows, used or not.
+        const int known = image.colorCount();
+        const int tableSize = image.depth() == 1 ? 2 : 256;
+        if (known < tableSize) {
+            image.setColorCount(tableSize);
+            for (int i = known; i < tableSize; ++i)
+                image.setColor(i, qRgb(0, 0, 0));
+        }
     }
     return image;
+}
+
+QImage decode(QIODevice &device, qint64 fileSize, qint64 maxPixels)
+{
+    const QByteArray head = device.read(kFileHeaderSize + kLargestInfoHeader);
+    if (head.size() != qMin(fileSize, kFileHeaderSize + kLargestInfoHeader) || !device.seek(0))
+        streamReadError();
+    const BitmapLayout layout = checkHeaders(head, fileSize, maxPixels);
+    if (layout.ownDecoder)
+        return readBitFields(device, layout);
+    if (layout.runLengthEncoded)
+        checkRunLengths(device, layout);
+    return readWithQt(device, layout);
 }
 
 QString extensionOf(const QString &fileName)

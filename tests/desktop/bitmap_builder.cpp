@@ -41,6 +41,8 @@ QByteArray bitmapFile(const BitmapHeader &header, const QList<QRgb> &colourTable
         put32(info, 3780);
         put32(info, header.coloursUsed ? header.coloursUsed : quint32(colourTable.size()));
         put32(info, 0);
+        for (quint32 mask : header.headerMasks)
+            put32(info, mask);
         while (info.size() < qsizetype(header.infoSize))
             info.append('\0');
     }
@@ -61,6 +63,25 @@ QByteArray bitmapFile(const BitmapHeader &header, const QList<QRgb> &colourTable
     put32(file, quint32(offset));
     file.append(info);
     return file + pixels;
+}
+
+QByteArray directColourRows(int bitCount, int width, const QList<quint32> &pixels, bool topDown)
+{
+    const int rowBytes = (width * bitCount + 31) / 32 * 4;
+    const int height = int(pixels.size()) / width;
+    QByteArray rows;
+    for (int row = 0; row < height; ++row) {
+        const int y = topDown ? row : height - 1 - row;
+        QByteArray line;
+        for (int x = 0; x < width; ++x) {
+            if (bitCount == 16)
+                put16(line, quint16(pixels[y * width + x]));
+            else
+                put32(line, pixels[y * width + x]);
+        }
+        rows += line.leftJustified(rowBytes, '\0');
+    }
+    return rows;
 }
 
 QByteArray rgbBitmap(const QImage &image, bool topDown)

@@ -19,11 +19,16 @@ struct BitmapHeader
     quint32 imageSize = 0;
     quint32 coloursUsed = 0; // 0: the size of the colour table given
     qint64 pixelOffset = -1; // -1: right after the colour table
+    QList<quint32> headerMasks; // written from byte 40 of the info header on (52 bytes and up)
 };
 
 // The file: header, optional colour masks, colour table and the pixel bytes as given.
 QByteArray bitmapFile(const BitmapHeader &header, const QList<QRgb> &colourTable,
                       const QByteArray &pixels, const QList<quint32> &masks = {});
+
+// Rows of 16- or 32-bit pixels, each padded to four bytes, given top row first and laid
+// out bottom row first unless topDown.
+QByteArray directColourRows(int bitCount, int width, const QList<quint32> &pixels, bool topDown = false);
 
 // A 24-bit bitmap of image, bottom-up unless topDown.
 QByteArray rgbBitmap(const QImage &image, bool topDown = false);

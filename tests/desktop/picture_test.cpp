@@ -59,6 +59,18 @@ QList<QRgb> pixelsOf(const QImage &image)
     return pixels;
 }
 
+// Every pixel as it is, alpha included, top row first.
+QList<QRgb> argbPixelsOf(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QList<QRgb> pixels;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x)
+            pixels << argb.pixel(x, y);
+    }
+    return pixels;
+}
+
 const QString kNotValid = QStringLiteral("Bitmap image is not valid");
 const QString kStreamReadError = QStringLiteral("Stream read error");
 const QString kTooLarge = QStringLiteral("Bitmap image is too large");
@@ -267,24 +279,28 @@ TEST(LoadPictureFromBytes, ReadsEveryKindOfBitmapPixelForPixel)
         {"32 bits", bitmapFile(header(40, 2, 1, 32), {}, QByteArray("\0\0\xff\0\xff\0\0\0", 8)), {2, 1},
          {red, blue}},
         {"16 bits, five bits a colour", bitmapFile(header(40, 2, 1, 16), {}, QByteArray("\0\x7c\x1f\0", 4)),
-         {2, 1}, {qRgb(248, 0, 0), qRgb(0, 0, 248)}},
+         {2, 1}, {red, blue}},
         {"16 bits, colour masks",
          bitmapFile(header(40, 2, 1, 16, 3), {}, QByteArray("\xe0\x07\x1f\0", 4), {0xf800, 0x07e0, 0x001f}),
-         {2, 1}, {qRgb(0, 252, 0), qRgb(0, 0, 248)}},
+         {2, 1}, {qRgb(0, 255, 0), blue}},
         {"8 bits", bitmapFile(header(40, 3, 1, 8), {red, blue}, QByteArray("\x01\0\x01\0", 4)), {3, 1},
          {blue, red, blue}},
-        {"8 bits, colour missing from the table",
+        {"8 bits, short table, padding past it",
          bitmapFile([&] { BitmapHeader h = header(40, 2, 1, 8); h.coloursUsed = 2; return h; }(),
-                    {red, blue}, QByteArray("\x05\x01\0\0", 4)),
-         {2, 1}, {black, blue}},
+                    {red, blue}, QByteArray("\x00\x01\xff\xff", 4)),
+         {2, 1}, {red, blue}},
         {"4 bits", bitmapFile(header(40, 3, 1, 4), {red, blue, white}, QByteArray("\x12\x00\0\0", 4)),
          {3, 1}, {blue, white, red}},
         {"1 bit", bitmapFile(header(40, 3, 1, 1), {black, white}, QByteArray("\xa0\0\0\0", 4)), {3, 1},
          {white, black, white}},
         {"1 bit, one colour",
          bitmapFile([&] { BitmapHeader h = header(40, 2, 1, 1); h.coloursUsed = 1; return h; }(), {red},
-                    QByteArray("\x80\0\0\0", 4)),
-         {2, 1}, {black, red}},
+                    QByteArray("\x3f\xff\xff\xff", 4)),
+         {2, 1}, {red, red}},
+        {"4 bits, short table, padding past it",
+         bitmapFile([&] { BitmapHeader h = header(40, 3, 1, 4); h.coloursUsed = 3; return h; }(),
+                    {red, blue, white}, QByteArray("\x12\x0f\xff\xff", 4)),
+         {3, 1}, {blue, white, red}},
         {"pixel offset before the colour table",
          bitmapFile([&] { BitmapHeader h = header(40, 3, 1, 8); h.pixelOffset = 2; return h; }(),
                     {red, blue}, QByteArray("\x01\0\x01\0", 4)),
@@ -334,4 +350,195 @@ TEST(LoadPictureFromBytes, ReadsPicturesAboveQtsDefaultAllocationLimit)
     const QImage image = desktop::loadPictureFromBytes(bitmapFile(header, {}, rows));
     ASSERT_EQ(image.size(), QSize(6000, 6000));
     EXPECT_EQ(image.pixel(5999, 0), qRgb(0x40, 0x40, 0x40));
+}
+
+TEST(LoadPictureFromBytes, ScalesEveryChannelLayoutToItsFullRange)
+{
+    // Expected values are v * 255 / max, rounded; an absent colour is 0, an absent alpha 255.
+    const struct
+    {
+        const char *what;
+        quint32 infoSize;
+        quint16 bits;
+        quint32 compression;
+        QList<quint32> masks; // in the header from 52 bytes on, else after it
+        int width;
+        bool topDown;
+        QList<quint32> pixels; // top row first
+        QList<QRgb> expected;
+    } cases[] = {
+        {"5-5-5 without masks", 40, 16, 0, {}, 3, false,
+         {0x7c00, 0x03e0, 0x001f, 0x4210, 0x0001, 0xffff},
+         {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(132, 132, 132), qRgb(0, 0, 8),
+          qRgb(255, 255, 255)}},
+        {"5-5-5 top-down", 40, 16, 0, {}, 3, true,
+         {0x7c00, 0x03e0, 0x001f, 0x4210, 0x0001, 0xffff},
+         {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(132, 132, 132), qRgb(0, 0, 8),
+          qRgb(255, 255, 255)}},
+        {"5-5-5, version 4 header ignores its masks when uncompressed", 108, 16, 0,
+         {0xf800, 0x07e0, 0x001f, 0}, 2, false, {0x7c00, 0x8000}, {qRgb(255, 0, 0), qRgb(0, 0, 0)}},
+        {"5-6-5", 40, 16, 3, {0xf800, 0x07e0, 0x001f}, 3, false, {0xf800, 0x0400, 0x0021},
+         {qRgb(255, 0, 0), qRgb(0, 130, 0), qRgb(0, 4, 8)}},
+        {"5-5-5-1, version 5 header", 124, 16, 3, {0x7c00, 0x03e0, 0x001f, 0x8000}, 2, false,
+         {0xfc00, 0x03e0}, {qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 0)}},
+        {"4-4-4-4, version 4 header", 108, 16, 3, {0x0f00, 0x00f0, 0x000f, 0xf000}, 2, false,
+         {0xf123, 0x7fff}, {qRgba(17, 34, 51, 255), qRgba(255, 255, 255, 119)}},
+        {"2-3-1, bits outside the masks ignored", 108, 16, 3, {0x0030, 0x000e, 0x0001, 0}, 3, false,
+         {0x0017, 0x0020, 0xffc0}, {qRgb(85, 109, 255), qRgb(170, 0, 0), qRgb(0, 0, 0)}},
+        {"3-10-3", 40, 16, 3, {0xe000, 0x1ff8, 0x0007}, 3, false, {0xa000, 0x1000, 0x0003},
+         {qRgb(182, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 109)}},
+        {"8-8-0, no blue", 40, 16, 3, {0xff00, 0x00ff, 0}, 1, false, {0x80ff}, {qRgb(128, 255, 0)}},
+        {"1-9-2-4, 56-byte header", 56, 16, 3, {0x8000, 0x7fc0, 0x0030, 0x000f}, 2, false,
+         {0xc01f, 0x0008}, {qRgba(255, 128, 85, 255), qRgba(0, 0, 0, 136)}},
+        {"4-4-4-4 as alpha bit fields after a 40-byte header", 40, 16, 6,
+         {0x0f00, 0x00f0, 0x000f, 0xf000}, 1, false, {0x8f00}, {qRgba(255, 0, 0, 136)}},
+        {"10-10-10-2, version 5 header", 124, 32, 3, {0x3ff00000, 0x000ffc00, 0x000003ff, 0xc0000000},
+         2, false, {0xfff00000, 0x40080003}, {qRgba(255, 0, 0, 255), qRgba(0, 128, 1, 85)}},
+        {"11-11-10", 40, 32, 3, {0xffe00000, 0x001ffc00, 0x000003ff}, 3, false,
+         {0x80000000, 0x001ffc00, 0x00000200}, {qRgb(128, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 128)}},
+        {"7-18-7, version 4 header without alpha", 108, 32, 3, {0xfe000000, 0x01ffff80, 0x0000007f, 0},
+         2, false, {0x03000040, 0xffffffff}, {qRgb(2, 128, 129), qRgb(255, 255, 255)}},
+        {"one channel of 32 bits", 40, 32, 3, {0xffffffff, 0, 0}, 3, false,
+         {0x80000000, 0xffffffff, 0x00000001}, {qRgb(128, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 0)}},
+        {"10-10-10, 52-byte header", 52, 32, 3, {0x3ff00000, 0x000ffc00, 0x000003ff}, 2, false,
+         {0x3ff00000, 0xc0000000}, {qRgb(255, 0, 0), qRgb(0, 0, 0)}},
+        {"32 bits uncompressed, 56-byte header: its masks and the top byte ignored", 56, 32, 0,
+         {0xff, 0xff00, 0xff0000, 0xff000000}, 2, false, {0x7f0000ff, 0x00ff8000},
+         {qRgb(0, 0, 255), qRgb(255, 128, 0)}},
+        {"8-8-8 in reverse order", 40, 32, 3, {0x000000ff, 0x0000ff00, 0x00ff0000}, 1, false,
+         {0x00332211}, {qRgb(0x11, 0x22, 0x33)}},
+        {"8-8-8-8, version 5 header", 124, 32, 3, {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000}, 2,
+         true, {0x80112233, 0xff000000}, {qRgba(0x11, 0x22, 0x33, 0x80), qRgba(0, 0, 0, 255)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BitmapHeader header;
+        header.infoSize = c.infoSize;
+        header.width = c.width;
+        const int height = int(c.pixels.size()) / c.width;
+        header.height = c.topDown ? -height : height;
+        header.bitCount = c.bits;
+        header.compression = c.compression;
+        const bool masksInHeader = c.infoSize >= 52;
+        if (masksInHeader)
+            header.headerMasks = c.masks;
+        const QImage image = desktop::loadPictureFromBytes(
+            bitmapFile(header, {}, directColourRows(c.bits, c.width, c.pixels, c.topDown),
+                       masksInHeader ? QList<quint32>() : c.masks));
+        ASSERT_EQ(image.size(), QSize(c.width, height));
+        EXPECT_EQ(argbPixelsOf(image), c.expected);
+    }
+}
+
+TEST(LoadPictureFromBytes, ReadsWholeRunLengthStreams)
+{
+    const QRgb green = qRgb(0, 128, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    const struct
+    {
+        const char *what;
+        int bits;
+        QByteArray stream;
+        QList<QRgb> pixels; // 4 x 2, top row first
+    } cases[] = {
+        {"8 bits, a jump into the top row", 8, QByteArray("\x00\x02\x01\x01" "\x02\x02" "\x00\x01", 8),
+         {green, blue, blue, green, green, green, green, green}},
+        {"8 bits, end of line after the last row", 8,
+         QByteArray("\x04\x01\x00\x00" "\x04\x02\x00\x00" "\x00\x01", 10),
+         {blue, blue, blue, blue, red, red, red, red}},
+        {"8 bits, odd literal group padded", 8, QByteArray("\x00\x03\x01\x02\x01\x00" "\x00\x01", 8),
+         {green, green, green, green, red, blue, red, green}},
+        {"8 bits, jump to the row's end", 8,
+         QByteArray("\x02\x01\x00\x02\x02\x00\x00\x00" "\x04\x02\x00\x01", 12),
+         {blue, blue, blue, blue, red, red, green, green}},
+        {"4 bits, runs alternate two colours", 4, QByteArray("\x04\x12\x00\x00" "\x00\x03\x21\x20" "\x00\x01", 10),
+         {blue, red, blue, green, red, blue, red, blue}},
+        {"4 bits, unused nibbles past the table", 4, QByteArray("\x01\x1f" "\x00\x03\x21\x2f" "\x00\x01", 8),
+         {green, green, green, green, red, blue, red, blue}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BitmapHeader header;
+        header.width = 4;
+        header.height = 2;
+        header.bitCount = quint16(c.bits);
+        header.compression = c.bits == 8 ? 1 : 2;
+        header.coloursUsed = 3;
+        const QImage image = desktop::loadPictureFromBytes(bitmapFile(header, {green, red, blue}, c.stream));
+        ASSERT_EQ(image.size(), QSize(4, 2));
+        EXPECT_EQ(pixelsOf(image), c.pixels);
+    }
+}
+
+TEST(LoadPictureFromBytes, RefusesPixelsThatCannotBeDecodedAsWritten)
+{
+    const QList<QRgb> colours = {qRgb(0, 128, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    // Four by two pixels, three colours.
+    const auto indexed = [&](int bits, quint32 compression, const QByteArray &pixels, bool topDown = false) {
+        BitmapHeader header;
+        header.width = 4;
+        header.height = topDown ? -2 : 2;
+        header.bitCount = quint16(bits);
+        header.compression = compression;
+        header.coloursUsed = bits == 1 ? 1 : 3;
+        return bitmapFile(header, bits == 1 ? colours.mid(0, 1) : colours, pixels);
+    };
+    const auto rle8 = [&](const char *stream, int size) { return indexed(8, 1, QByteArray(stream, size)); };
+    const auto rle4 = [&](const char *stream, int size) { return indexed(4, 2, QByteArray(stream, size)); };
+    const auto masked = [](quint32 infoSize, quint16 bits, quint32 compression, const QList<quint32> &masks) {
+        BitmapHeader header;
+        header.infoSize = infoSize;
+        header.width = 1;
+        header.bitCount = bits;
+        header.compression = compression;
+        if (infoSize >= 52)
+            header.headerMasks = masks;
+        return bitmapFile(header, {}, QByteArray(4, '\0'), infoSize >= 52 ? QList<quint32>() : masks);
+    };
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"8 bits, colour past the table", indexed(8, 0, QByteArray("\x00\x01\x02\x00" "\x00\x03\x00\x00", 8))},
+        {"4 bits, colour past the table", indexed(4, 0, QByteArray("\x00\x00\x00\x00" "\x00\x30\x00\x00", 8))},
+        {"1 bit, colour past a one-colour table", indexed(1, 0, QByteArray("\x10\0\0\0" "\0\0\0\0", 8))},
+        {"8-bit runs: colour past the table", rle8("\x02\x05\x00\x01", 4)},
+        {"8-bit runs: literal colour past the table", rle8("\x00\x03\x00\x01\x07\x00" "\x00\x01", 8)},
+        {"8-bit runs: run past the row's end", rle8("\x05\x01\x00\x01", 4)},
+        {"8-bit runs: literal group past the row's end", rle8("\x00\x05\x01\x01\x01\x01\x01\x00" "\x00\x01", 10)},
+        {"8-bit runs: jump past the row's end", rle8("\x02\x01\x00\x02\x03\x00" "\x00\x01", 8)},
+        {"8-bit runs: jump past the last row", rle8("\x00\x02\x00\x03" "\x00\x01", 6)},
+        {"8-bit runs: jump beside the picture's top", rle8("\x00\x02\x01\x02" "\x00\x01", 6)},
+        {"8-bit runs: run after the last row", rle8("\x04\x01\x00\x00\x04\x01\x00\x00" "\x01\x01\x00\x01", 12)},
+        {"8-bit runs: end of line past the last row", rle8("\x00\x00\x00\x00\x00\x00" "\x00\x01", 8)},
+        {"8-bit runs: cut short inside a literal group", rle8("\x00\x04\x01\x02", 4)},
+        {"8-bit runs: cut short inside a jump", rle8("\x00\x02\x01", 3)},
+        {"8-bit runs: cut short inside a code", rle8("\x04\x01\x00", 3)},
+        {"8-bit runs: no end-of-picture code", rle8("\x04\x01\x00\x00\x04\x02\x00\x00", 8)},
+        {"8-bit runs, top-down", indexed(8, 1, QByteArray("\x04\x01\x00\x00\x04\x02\x00\x01", 8), true)},
+        {"4-bit runs: colour past the table", rle4("\x02\x15\x00\x01", 4)},
+        {"4-bit runs: run past the row's end", rle4("\x05\x12\x00\x01", 4)},
+        {"4-bit runs: literal group past the row's end", rle4("\x00\x05\x12\x12\x10\x00" "\x00\x01", 8)},
+        {"4-bit runs: cut short inside a literal group", rle4("\x00\x06\x12\x12", 4)},
+        {"4-bit runs: no end-of-picture code", rle4("\x04\x12\x00\x00", 4)},
+        {"masks overlap", masked(40, 16, 3, {0xf800, 0x0fe0, 0x001f})},
+        {"alpha overlaps red", masked(124, 16, 3, {0x7c00, 0x03e0, 0x001f, 0xfc00})},
+        {"mask with a gap", masked(40, 16, 3, {0xf0f0, 0x0f00, 0x000f})},
+        {"alpha mask with a gap", masked(124, 32, 3, {0xff0000, 0xff00, 0xff, 0x81000000})},
+        {"mask wider than the pixel", masked(40, 16, 3, {0x1f0000, 0x03e0, 0x001f})},
+        {"alpha bit fields with a gap", masked(40, 32, 6, {0xff0000, 0xff00, 0xff, 0x0f0f0000})},
+        {"colour masks in an OS/2 header", masked(64, 16, 3, {})},
+        {"52-byte header at 24 bits", masked(52, 24, 0, {})},
+        {"56-byte header at 8 bits", masked(56, 8, 0, {})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(bytesError(c.bytes), kNotValid);
+    }
+
+    // Masks that the file ends inside of are data cut short.
+    EXPECT_EQ(bytesError(masked(40, 16, 3, {0xf800, 0x07e0, 0x001f}).left(14 + 40 + 8)), kStreamReadError);
 }

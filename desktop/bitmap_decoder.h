@@ -1,0 +1,47 @@
+// The parts of bitmap reading that Qt's decoder gets wrong: bit-field pixels and the checks of run-length streams and colour indices.
+#ifndef DESKTOP_BITMAP_DECODER_H
+#define DESKTOP_BITMAP_DECODER_H
+
+#include <QtGlobal>
+
+class QByteArray;
+class QImage;
+class QIODevice;
+
+namespace desktop::bitmap {
+
+// Which bits of a 16- or 32-bit pixel hold each channel; 0: the channel is absent.
+struct ChannelMasks
+{
+    quint32 red = 0;
+    quint32 green = 0;
+    quint32 blue = 0;
+    quint32 alpha = 0;
+};
+
+// Whether each mask is one run of bits (or none) within bitCount bits, no two sharing a bit.
+bool masksAreValid(const ChannelMasks &masks, int bitCount);
+
+// Whether every colour channel is exactly one byte wide, and alpha a byte or absent: the
+// only layouts Qt's decoder scales right.
+bool masksAreWholeBytes(const ChannelMasks &masks);
+
+// Fills image (Format_RGB32, or Format_ARGB32 when masks.alpha is set) from rows of 16- or
+// 32-bit pixels read from device, each row padded to four bytes, the bottom row first
+// unless topDown. Every channel is scaled to 8 bits over its full range; an absent colour
+// is 0 and an absent alpha opaque. False if the device runs short.
+bool readBitFields(QIODevice &device, QImage &image, bool topDown, int bitCount,
+                   const ChannelMasks &masks);
+
+// Whether stream is a whole run-length picture of bitCount (4 or 8) bits: every run,
+// literal group and jump stays inside its row and the width x height picture, and the
+// end-of-picture code comes before the stream ends.
+bool runLengthsAreValid(const QByteArray &stream, qint64 width, qint64 height, int bitCount);
+
+// Whether every pixel of an 8-bit indexed or 1-bit image names one of the first colours
+// entries of the colour table.
+bool indicesAreBelow(const QImage &image, int colours);
+
+} // namespace desktop::bitmap
+
+#endif
