@@ -1,5 +1,7 @@
 # The game's main window, bound to the rules library.
 add_library(wordduel_main_window STATIC
+  board_accessibility.cpp
+  board_accessibility.h
   board_cell.cpp
   board_cell.h
   main_window.cpp

@@ -1,6 +1,7 @@
 // Lays out the game's window as designed and keeps it in step with the game session.
 #include "main_window.h"
 
+#include "board_accessibility.h"
 #include "board_cell.h"
 #include "main_window_layout.h"
 #include "row_label.h"
@@ -55,9 +56,7 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        const bool fits = std::all_of(input.cbegin(), input.cend(),
-                                      [](QChar c) { return c.unicode() <= 0xff; });
-        return fits ? Acceptable : Invalid;
+        return TForm1::fitsInput(input) ? Acceptable : Invalid;
     }
 };
 
@@ -96,9 +95,23 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     setObjectName(QStringLiteral("Form1"));
     // The form itself is no stop in the focus chain, as a classic form was not.
     setFocusPolicy(Qt::NoFocus);
+    // The focused control shows its focus from the start, not only once the
+    // keyboard has moved it: the game moves the focus itself.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     createCells();
     createRowLabels();
     createControls();
+    for (int player = 1; player <= kPlayers; ++player) {
+        // Read row by row, the oldest at the top first, each left to right.
+        QList<BoardCell *> cells;
+        for (int row = kRows - 1; row >= 0; --row) {
+            for (int column = 1; column <= kColumns; ++column)
+                cells.append(cell(cellNumber(player, row, column)));
+        }
+        m_boardGroups[static_cast<std::size_t>(player - 1)]
+            = new BoardGroup(QStringLiteral("Bord speler %1").arg(player), cells, clientArea());
+    }
+    exposeBoardGroups(clientArea());
     setFocusOrder();
     m_buttons[0]->setFocus();
 
@@ -185,11 +198,12 @@ void TForm1::createControls()
         edit->setMaxLength(game::GameSession::kInputLimit);
         edit->setValidator(new Latin1Validator(edit));
         place(edit, kEdits[i]);
-        // Only the player's own typing goes to the session; texts the session
-        // sets come back through refresh().
-        connect(edit, &QLineEdit::textEdited, this, [this, player](const QString &text) {
-            m_session.setInputText(player, text.toLatin1().toStdString());
-        });
+        edit->setAccessibleName(caption->text());
+        caption->setBuddy(edit);
+        // Whatever sets the text, typing, an input method or a screen reader,
+        // the session guesses what the box shows. The session's own texts
+        // come back through refresh() and change nothing when passed on again.
+        connect(edit, &QLineEdit::textChanged, this, [this, player] { takeInput(player); });
         m_edits[i] = edit;
 
         auto *score = new QLabel(client);
@@ -282,6 +296,29 @@ QLabel *TForm1::inputCaption(int player) const
     return m_inputCaptions[static_cast<std::size_t>(player - 1)];
 }
 
+bool TForm1::fitsInput(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff && c.isPrint(); });
+}
+
+QString TForm1::cellName(const game::BoardRow &row, int column)
+{
+    checkRange(column, 1, kColumns, "column");
+    const auto index = static_cast<std::size_t>(column - 1);
+    const game::CellMark &mark = row.cells[index];
+    if (!mark.visible)
+        return QString();
+    const QString said = markName(mark);
+    if (index >= row.text.size())
+        return said;
+    const QChar letter(static_cast<unsigned char>(row.text[index]));
+    // A space draws nothing, so it is said by name.
+    const QString spokenLetter = letter.isSpace() ? QStringLiteral("Spatie") : QString(letter);
+    if (said.isEmpty())
+        return spokenLetter;
+    return spokenLetter + QStringLiteral(", ") + said.front().toLower() + said.mid(1);
+}
+
 QString TForm1::markName(const game::CellMark &mark)
 {
     if (game::hasLook(mark, game::MarkExact))
@@ -302,6 +339,44 @@ void TForm1::refresh()
         refreshBoard(player);
         refreshPlayerControls(player);
     }
+    // A focused guess button that is disabled would hand the focus on along
+    // the chain, Button1's to player 1's input, where player 2 would type
+    // over player 1's word: it goes where the turn is instead.
+    QWidget *focused = focusWidget();
+    for (int player = 1; player <= kPlayers; ++player) {
+        if (focused == button(player) && !m_session.guessEnabled(player))
+            focusTurn();
+    }
+    for (int player = 1; player <= kPlayers; ++player)
+        button(player)->setEnabled(m_session.guessEnabled(player));
+}
+
+void TForm1::focusTurn()
+{
+    const game::TurnState turn = m_session.turnState();
+    if (turn == game::TurnState::RoundOver) {
+        button(4)->setFocus();
+        return;
+    }
+    QLineEdit *field = edit(turn == game::TurnState::Player1ToPlay ? 1 : 2);
+    field->setFocus();
+    // Typing a whole word replaces the text, and a hint letter is typed as
+    // the word's first letter.
+    field->selectAll();
+}
+
+void TForm1::takeInput(int player)
+{
+    QLineEdit *field = edit(player);
+    const QString text = field->text();
+    if (fitsInput(text)) {
+        m_session.setInputText(player, text.toLatin1().toStdString());
+        return;
+    }
+    // Only setText() gets past the validator (a screen reader's editable
+    // text does so): the text is refused as a typed character would be, and
+    // the box shows again what the session will guess.
+    field->setText(fromLatin1(m_session.inputText(player)));
 }
 
 void TForm1::refreshBoard(int player)
@@ -314,16 +389,20 @@ void TForm1::refreshBoard(int player)
             BoardCell *shape = cell(cellNumber(player, row, column));
             shape->setShape(shapeOf(mark.shape));
             shape->setBrushColour(colourOf(mark.colour));
-            // Colour is never the only cue: the shapes differ, and the mark is spoken.
-            const QString spoken = mark.visible ? markName(mark) : QString();
-            if (shape->toolTip() != spoken) {
-                shape->setToolTip(spoken);
+            // Colour is never the only cue: the shapes differ, and the letter
+            // and its mark are spoken. Each changed name is announced, so set
+            // only what changed, and before the cell shows.
+            const QString tip = mark.visible ? markName(mark) : QString();
+            if (shape->toolTip() != tip)
+                shape->setToolTip(tip);
+            const QString spoken = cellName(marks, column);
+            if (shape->accessibleName() != spoken)
                 shape->setAccessibleName(spoken);
-            }
             shape->setVisible(mark.visible);
         }
         rowLabel(rowLabelNumber(player, row))->setText(fromLatin1(marks.text));
     }
+    m_boardGroups[static_cast<std::size_t>(player - 1)]->announceChanges();
 }
 
 void TForm1::refreshPlayerControls(int player)
@@ -333,7 +412,6 @@ void TForm1::refreshPlayerControls(int player)
     // Setting the same text again would move the player's cursor to the end.
     if (field->text() != input)
         field->setText(input);
-    button(player)->setEnabled(m_session.guessEnabled(player));
     QLabel *score = scoreLabel(player);
     const QString scoreText = fromLatin1(m_session.scoreText(player));
     if (score->text() != scoreText) {
@@ -373,6 +451,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::runHandler(void (game::GameSession::*handler)())
 {
+    const game::TurnState before = m_session.turnState();
     // An exception must not cross Qt's event loop; the classic program
     // reported it with the standard error box and went on.
     try {
@@ -381,6 +460,12 @@ void TForm1::runHandler(void (game::GameSession::*handler)())
         refresh();
         reportError(error.what());
     }
+    // Once every message is dismissed and the screen shows the outcome, the
+    // focus follows the turn: to the input of the player to play, or to new
+    // words when the round is over. New words always start at player 1's
+    // input, even when it was player 1's turn already.
+    if (m_session.turnState() != before || handler == &game::GameSession::Button4Click)
+        focusTurn();
 }
 
 void TForm1::Button1Click()

@@ -11,6 +11,7 @@
 #include <string>
 
 class BoardCell;
+class BoardGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,8 +55,14 @@ public:
     static int cellNumber(int player, int row, int column);
     static int rowLabelNumber(int player, int row);
 
-    // What a cell's tooltip and accessible name say about its mark.
+    // What a cell's tooltip says about its mark.
     static QString markName(const game::CellMark &mark);
+    // What assistive technology hears for column 1..5 of a row: its letter,
+    // then its mark ("L, elders in het woord"); only the mark where the row
+    // has no letter; nothing for a hidden cell.
+    static QString cellName(const game::BoardRow &row, int column);
+    // Whether text can stand in an input: the session keeps single printable bytes.
+    static bool fitsInput(const QString &text);
 
     void refresh() override;
     void showMessage(const std::string &text) override;
@@ -78,6 +85,8 @@ private:
     void setFocusOrder();
     void refreshBoard(int player);
     void refreshPlayerControls(int player);
+    void takeInput(int player);
+    void focusTurn();
     void runHandler(void (game::GameSession::*handler)());
 
     game::GameSession m_session;
@@ -87,6 +96,7 @@ private:
     std::array<QPushButton *, 4> m_buttons{};
     std::array<QLabel *, 2> m_scoreLabels{};
     std::array<QLabel *, 2> m_inputCaptions{};
+    std::array<BoardGroup *, 2> m_boardGroups{};
 };
 
 // The application's main window, set by the start sequence.

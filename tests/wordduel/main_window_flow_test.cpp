@@ -179,21 +179,27 @@ TEST_F(FlowTest, EnterAndEscapeInAnInputMakeNoGuess)
 struct SpokenMark
 {
     int n;
-    const char *text;
+    const char *tip;
+    const char *name;
 };
 
-TEST_F(FlowTest, EveryVisibleCellSaysItsMarkAndHiddenCellsSayNothing)
+TEST_F(FlowTest, EveryVisibleCellSaysItsLetterAndMarkAndHiddenCellsSayNothing)
 {
     typeAndGuess(*window, 1, QStringLiteral("could"));
     const SpokenMark cells[] = {
-        {1, "Niet in het woord"},   {2, "Goede plek"}, {3, "Niet in het woord"},
-        {4, "Elders in het woord"}, {5, "Goede plek"}, {6, ""},
-        {11, ""},                   {60, ""},
+        {1, "Niet in het woord", "C, niet in het woord"},
+        {2, "Goede plek", "O, goede plek"},
+        {3, "Niet in het woord", "U, niet in het woord"},
+        {4, "Elders in het woord", "L, elders in het woord"},
+        {5, "Goede plek", "D, goede plek"},
+        {6, "", ""},
+        {11, "", ""},
+        {60, "", ""},
     };
     for (const SpokenMark &cell : cells) {
         SCOPED_TRACE(cell.n);
-        EXPECT_EQ(window->cell(cell.n)->toolTip(), QString::fromLatin1(cell.text));
-        EXPECT_EQ(window->cell(cell.n)->accessibleName(), QString::fromLatin1(cell.text));
+        EXPECT_EQ(window->cell(cell.n)->toolTip(), QString::fromLatin1(cell.tip));
+        EXPECT_EQ(window->cell(cell.n)->accessibleName(), QString::fromLatin1(cell.name));
     }
 }
 

@@ -1,0 +1,257 @@
+// Accessible interfaces that regroup the board cells by player without moving a single widget.
+#include "board_accessibility.h"
+
+#include "board_cell.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <QWindow>
+
+#include <mutex>
+
+namespace {
+
+QList<BoardGroup *> groupsOf(const QObject *area)
+{
+    return area ? area->findChildren<BoardGroup *>(QString(), Qt::FindDirectChildrenOnly) : QList<BoardGroup *>();
+}
+
+// The client area: its two boards in place of the sixty cells, then the
+// other controls as Qt would list them.
+class BoardAreaAccessible : public QAccessibleWidget
+{
+public:
+    explicit BoardAreaAccessible(QWidget *area)
+        : QAccessibleWidget(area, QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(offered().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QObject *> children = offered();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return static_cast<int>(offered().indexOf(child->object()));
+    }
+
+private:
+    QList<QObject *> offered() const
+    {
+        QList<QObject *> result;
+        for (BoardGroup *group : groupsOf(object()))
+            result.append(group);
+        for (QObject *child : object()->children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && !widget->isWindow() && !qobject_cast<BoardCell *>(widget))
+                result.append(widget);
+        }
+        return result;
+    }
+};
+
+// One board: a named group whose children are its shown cells, oldest row first.
+class BoardGroupAccessible : public QAccessibleObject
+{
+public:
+    explicit BoardGroupAccessible(BoardGroup *group)
+        : QAccessibleObject(group)
+    {
+    }
+
+    QWindow *window() const override
+    {
+        QWidget *area = group()->area();
+        return area ? area->window()->windowHandle() : nullptr;
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(group()->area());
+    }
+
+    int childCount() const override { return static_cast<int>(group()->shownCells().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<BoardCell *> cells = group()->shownCells();
+        if (index < 0 || index >= cells.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(cells.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return static_cast<int>(group()->shownCells().indexOf(qobject_cast<BoardCell *>(child->object())));
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        // Where cells overlap, the one drawn on top answers, as for the mouse.
+        QWidget *area = group()->area();
+        if (!area)
+            return nullptr;
+        auto *cell = qobject_cast<BoardCell *>(area->childAt(area->mapFromGlobal(QPoint(x, y))));
+        if (!cell || !group()->shownCells().contains(cell))
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(cell);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? group()->name() : QString();
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        QWidget *area = group()->area();
+        if (!area || !area->isVisible())
+            state.invisible = true;
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        // The whole board, hidden rows included, as a sighted player sees its place.
+        QWidget *area = group()->area();
+        if (!area)
+            return QRect();
+        QRect bounds;
+        for (const BoardCell *cell : group()->cells())
+            bounds |= cell->geometry();
+        return QRect(area->mapToGlobal(bounds.topLeft()), bounds.size());
+    }
+
+private:
+    BoardGroup *group() const { return static_cast<BoardGroup *>(object()); }
+};
+
+// A cell belongs to its board's group, not to the client area where it is drawn.
+class BoardCellAccessible : public QAccessibleWidget
+{
+public:
+    explicit BoardCellAccessible(BoardCell *cell)
+        : QAccessibleWidget(cell, QAccessible::StaticText)
+    {
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        if (BoardGroup *group = BoardGroup::of(static_cast<BoardCell *>(widget())))
+            return QAccessible::queryAccessibleInterface(group);
+        return QAccessibleWidget::parent();
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        // The tooltip names only the mark, which the name already says.
+        if (t == QAccessible::Description)
+            return QString();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *boardAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("BoardCell")) {
+        if (auto *cell = qobject_cast<BoardCell *>(object))
+            return new BoardCellAccessible(cell);
+    } else if (className == QLatin1String("BoardGroup")) {
+        if (auto *group = qobject_cast<BoardGroup *>(object))
+            return new BoardGroupAccessible(group);
+    } else if (className == QLatin1String("QWidget") && object && object->isWidgetType()
+               && !groupsOf(object).isEmpty()) {
+        return new BoardAreaAccessible(static_cast<QWidget *>(object));
+    }
+    return nullptr;
+}
+
+// Drops an interface Qt made for object before the factory could know it,
+// so the next query asks the factory again.
+template <typename Wanted>
+void renewInterface(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    if (iface && !dynamic_cast<Wanted *>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+} // namespace
+
+BoardGroup::BoardGroup(const QString &name, const QList<BoardCell *> &cells, QWidget *area)
+    : QObject(area)
+    , m_name(name)
+    , m_cells(cells)
+{
+    setObjectName(name);
+}
+
+QWidget *BoardGroup::area() const
+{
+    return static_cast<QWidget *>(parent());
+}
+
+bool BoardGroup::contains(const BoardCell *cell) const
+{
+    return m_cells.contains(cell);
+}
+
+QList<BoardCell *> BoardGroup::shownCells() const
+{
+    QList<BoardCell *> shown;
+    for (BoardCell *cell : m_cells) {
+        if (!cell->isHidden())
+            shown.append(cell);
+    }
+    return shown;
+}
+
+void BoardGroup::announceChanges()
+{
+    const QList<BoardCell *> shown = shownCells();
+    if (shown == m_announced)
+        return;
+    m_announced = shown;
+    // Asking for an interface creates one; without a listener nobody needs it.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+BoardGroup *BoardGroup::of(const BoardCell *cell)
+{
+    for (BoardGroup *group : groupsOf(cell ? cell->parentWidget() : nullptr)) {
+        if (group->contains(cell))
+            return group;
+    }
+    return nullptr;
+}
+
+void exposeBoardGroups(QWidget *area)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(&boardAccessibleFactory); });
+    // With a screen reader already listening, Qt may have described the
+    // area and its cells while they were being built.
+    renewInterface<BoardAreaAccessible>(area);
+    for (BoardGroup *group : groupsOf(area)) {
+        for (BoardCell *cell : group->cells())
+            renewInterface<BoardCellAccessible>(cell);
+    }
+}
