@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2
   xvfb xdotool x11-utils
   appstream desktop-file-utils dpkg-dev librsvg2-bin file
+  util-linux
 )
 
 missing=()

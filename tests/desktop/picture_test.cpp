@@ -3,6 +3,7 @@
 
 #include "bitmap_builder.h"
 #include "test_support.h"
+#include "../support/unprivileged_rerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,8 +117,10 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
 
 TEST(LoadPicture, ReportsAFileItMayNotRead)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may read any file";
+    if (runsAsRoot()) { // root may read any file
+        rerunCurrentTestUnprivileged();
+        return;
+    }
     ScratchDirectory dir;
     dir.write(QStringLiteral("geheim.bmp"), rgbBitmap(smallPicture()));
     ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("geheim.bmp")), QFileDevice::WriteOwner));

@@ -4,6 +4,7 @@
 #include "game/word_list.h"
 
 #include "test_doubles.h"
+#include "../support/unprivileged_rerun.h"
 
 #include <gtest/gtest.h>
 
@@ -246,8 +247,10 @@ TEST_F(RealFiles, AbsentFileAndDirectoryAndFifoCountAsNoFile)
 
 TEST_F(RealFiles, UnreadableFileIsAccessDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file; the seam covers this path";
+    if (runsAsRoot()) { // root reads every file
+        rerunCurrentTestUnprivileged();
+        return;
+    }
     write("appel\n");
     ::chmod(kWordFileName, 0);
     EXPECT_EQ(loadError(), "File access denied");

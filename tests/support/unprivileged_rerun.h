@@ -1,0 +1,15 @@
+// Runs a test case again as an unprivileged user, for the paths that root never takes.
+#ifndef TESTS_SUPPORT_UNPRIVILEGED_RERUN_H
+#define TESTS_SUPPORT_UNPRIVILEGED_RERUN_H
+
+// Whether this process runs as root, who may read every file: an access-denied case
+// cannot happen to it.
+bool runsAsRoot();
+
+// Runs the current test once more in a copy of this test program as the user nobody
+// (through setpriv from util-linux) and fails the current test unless it ran and passed
+// there. The copy lies in a fresh folder that everyone may enter, since the build folder
+// may lie where nobody cannot reach it.
+void rerunCurrentTestUnprivileged();
+
+#endif
