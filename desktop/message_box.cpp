@@ -2,21 +2,177 @@
 #include "desktop/message_box.h"
 
 #include "desktop/app_title.h"
+#include "desktop/application.h"
+#include "desktop/fonts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
 
 namespace desktop {
 
 namespace {
 
+// The designed "MS Sans Serif" height of every dialog text.
+constexpr int kDialogFontHeight = 11;
+// Moves made to bring the frame to the centre; a window manager that keeps placing the
+// window elsewhere is not fought for ever.
+constexpr int kMaxPlacements = 4;
+
+// The program's main window while it is on the screen: the one ordinary top-level
+// window. The splash (a tool window) and other dialogs do not count.
+QWidget *visibleProgramWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::Window)
+            return widget;
+    }
+    return nullptr;
+}
+
+// A window that stays on top would hide a dialog of the ordinary layer.
+bool stayOnTopWindowShown()
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    }
+    return false;
+}
+
+// A frame is not known before the window manager has framed the window; until then the
+// frame of another of the program's windows is the best guess at it.
+QMargins frameGuess(const QWidget *dialog)
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget == dialog || !widget->isVisible())
+            continue;
+        const QRect frame = widget->frameGeometry();
+        const QRect client = widget->geometry();
+        if (frame != client)
+            return {client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom()};
+    }
+    return {};
+}
+
+class MessageDialog : public QMessageBox
+{
+public:
+    MessageDialog(Icon icon, const QString &text, const QString &objectName, QWidget *owner,
+                  Qt::WindowFlags flags)
+        // An owner makes the dialog transient for that window, so the window manager
+        // keeps the two together; where it is put is decided below, not by the owner.
+        : QMessageBox(icon, applicationTitle(), text, QMessageBox::Ok, owner)
+    {
+        setObjectName(objectName);
+        // The text is the program's own words, never markup to interpret.
+        setTextFormat(Qt::PlainText);
+        setWindowModality(Qt::ApplicationModal);
+
+        const QFont font = sansSerifFont(kDialogFontHeight);
+        setFont(font);
+        // The style may give message texts and buttons a font of their own class.
+        for (QLabel *label : findChildren<QLabel *>())
+            label->setFont(font);
+        for (QAbstractButton *button : buttons()) {
+            button->setFont(font);
+            // Styles that decorate dialog buttons give OK a theme icon.
+            button->setIcon(QIcon());
+        }
+        // Last: the box puts back flags of its own while it is being set up.
+        setWindowFlags(flags);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Sizes the box to its text, which may leave it too narrow for its caption.
+        QMessageBox::showEvent(event);
+        keepWideEnough();
+        if (QWindow *window = windowHandle())
+            window->installEventFilter(this);
+        placeAtScreenCentre(frameGuess(this));
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMessageBox::resizeEvent(event);
+        keepWideEnough();
+        placeAtScreenCentre({});
+    }
+
+    void moveEvent(QMoveEvent *event) override
+    {
+        QMessageBox::moveEvent(event);
+        placeAtScreenCentre({});
+    }
+
+    // A window manager frames the window before it maps it, so the frame is known by
+    // the time the window is first exposed; the client need not move when it is framed,
+    // so no move event can be relied on to tell.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::Expose)
+            placeAtScreenCentre({});
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        // A window manager may minimise a dialog whatever the dialog asks for; a modal
+        // dialog nobody can see would leave the program unusable, so it comes back.
+        if (event->type() == QEvent::WindowStateChange && isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+
+private:
+    void keepWideEnough()
+    {
+        if (width() < kMinimumDialogWidth)
+            setFixedSize(kMinimumDialogWidth, height());
+    }
+
+    // Moves the window so that its frame sits in the screen's centre. guessedFrame
+    // stands in for a frame the window manager has not reported yet.
+    void placeAtScreenCentre(const QMargins &guessedFrame)
+    {
+        const QWindow *window = windowHandle();
+        const QScreen *screen = this->screen();
+        if (!isVisible() || !window || !screen || m_placements >= kMaxPlacements)
+            return;
+        // Read from the window itself: the widget's copy of the frame is updated only
+        // when the window moves.
+        const QMargins reported = window->frameMargins();
+        const QMargins frameMargins = reported.isNull() ? guessedFrame : reported;
+        const QRect client = geometry();
+        const QRect frame = client.marginsAdded(frameMargins);
+        const QRect area = screen->availableGeometry();
+        const QPoint target(area.x() + (area.width() - frame.width()) / 2,
+                            area.y() + (area.height() - frame.height()) / 2);
+        if (frame.topLeft() == target)
+            return;
+        ++m_placements;
+        setGeometry(QRect(target + QPoint(frameMargins.left(), frameMargins.top()), client.size()));
+    }
+
+    int m_placements = 0;
+};
+
 void runBox(QMessageBox::Icon icon, const QString &text, const QString &objectName)
 {
-    // No parent: a parentless dialog is centred on the screen, not on some window.
-    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, nullptr);
-    box.setObjectName(objectName);
-    // The text is the program's own words, never markup to interpret.
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
+    installApplicationIcon();
+    // A dialog to the window manager that offers neither minimise nor maximise.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // Above the stay-on-top splash too: a report that cannot be seen is not made.
+    if (stayOnTopWindowShown())
+        flags |= Qt::WindowStaysOnTopHint;
+    MessageDialog box(icon, text, objectName, visibleProgramWindow(), flags);
     box.exec();
 }
 

@@ -6,8 +6,18 @@ class QString;
 
 namespace desktop {
 
+// The narrowest a dialog's outer width may be, at 96 dpi: wide enough that a window
+// manager shows the caption whole.
+inline constexpr int kMinimumDialogWidth = 250;
+
 // Shows text without an icon and a single OK button, centred on the screen;
 // returns when dismissed. The dialog's objectName is "messageDialog".
+//
+// Both dialogs are dialogs to the window manager, transient for the program's visible
+// main window if there is one, without minimise and maximise; at least
+// kMinimumDialogWidth wide; centred by their frame where a window manager draws one;
+// above every window of the program, a stay-on-top one included; the text and the
+// button (which has no icon) in the stand-in face for "MS Sans Serif".
 void showMessage(const QString &text);
 
 // The message as the error box shows it: a full stop is added unless the message is

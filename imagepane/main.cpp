@@ -1,14 +1,17 @@
 // Starts the picture pane.
 #include "form1.h"
 
+#include "desktop/application.h"
 #include "desktop/fonts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    desktop::prepareApplication(desktop::kImagePane);
     QApplication app(argc, argv);
     desktop::installFonts();
+    desktop::installApplicationIcon();
     TForm1 form;
     Form1 = &form;
     form.show();

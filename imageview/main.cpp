@@ -1,14 +1,17 @@
 // Starts the picture viewer.
 #include "form2.h"
 
+#include "desktop/application.h"
 #include "desktop/fonts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    desktop::prepareApplication(desktop::kImageView);
     QApplication app(argc, argv);
     desktop::installFonts();
+    desktop::installApplicationIcon();
     TForm2 form;
     Form2 = &form;
     form.show();

@@ -1,6 +1,7 @@
 // The game program's entry: everything happens in the start sequence.
 #include "wordduel/start_sequence.h"
 
+#include "desktop/application.h"
 #include "game/random_source.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    desktop::prepareApplication(desktop::kWordDuel);
     game::ClockSeededRandom random;
     try {
         return wordduel::runStartSequence(argc, argv, random);

@@ -5,6 +5,7 @@
 #include "desktop/image_control.h"
 #include "desktop/message_box.h"
 #include "desktop/picture.h"
+#include "desktop/window_hints.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -24,8 +25,8 @@ QPoint centredOnScreen(const QRect &screen, const QSize &windowSize)
 
 // A tool window, not Qt::SplashScreen: showing one of those before the application's
 // loop runs makes Qt process every pending event, timers included, and the start must
-// handle no events before its loop. On X11 a tool window is a utility window, kept off
-// the task bar, and transient for the application.
+// handle no events before its loop. On X11 a tool window is a utility window, transient
+// for the application; the task bar and the pager are told separately to leave it out.
 TForm2::TForm2(int lifetimeMs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -44,6 +45,7 @@ TForm2::TForm2(int lifetimeMs)
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(centredOnScreen(screen->geometry(), size()));
+    desktop::keepOffTaskBarAndPager(*this);
 
     // On X11 without a window manager nothing keeps a stays-on-top window above
     // windows shown after it, so there the splash watches for them itself.
@@ -82,9 +84,13 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
     // ShowToParent comes after the window has been mapped, so raising here lands
     // the splash above it; under a window manager this only repeats its own rule.
+    // Windows that stay on top themselves, the error box shown while the splash is up
+    // among them, are left above it.
     if (event->type() == QEvent::ShowToParent && watched != this && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->isWindow() && isVisible()) {
-        raise();
+        && isVisible()) {
+        const auto *shown = static_cast<QWidget *>(watched);
+        if (shown->isWindow() && !shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            raise();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 // Creates the application, the splash and the main window in the game's fixed order, then runs the loop.
 #include "wordduel/start_sequence.h"
 
+#include "desktop/application.h"
 #include "desktop/fonts.h"
 #include "wordduel/main_window.h"
 #include "wordduel/splash_window.h"
@@ -68,6 +69,9 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
         SplashWindow->repaint();
         waitUntilExposed(*SplashWindow);
     }
+    // Only now: decoding the icon's pictures would otherwise delay the splash's first
+    // pixel. The splash gets it as well; an error box shown earlier installs it itself.
+    desktop::installApplicationIcon();
     tell(StartStep::SplashShown, SplashWindow);
 
     std::unique_ptr<TForm1> mainWindow = options.createMainWindow
