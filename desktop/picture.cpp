@@ -156,10 +156,10 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
         layout.colours = int(colours);
     }
     const qint64 tableEnd = kFileHeaderSize + infoSize + tableSize;
-    if (tableEnd > fileSize)
-        streamReadError();
 
     if (bitFields) {
+        if (tableEnd > fileSize)
+            streamReadError();
         const qsizetype at = info + (infoSize == 40 ? infoSize : 40);
         layout.masks = {le32(head, at), le32(head, at + 4), le32(head, at + 8), 0};
         if (compression == kAlphaBitFields ? infoSize != 52 : infoSize >= 56)
@@ -172,9 +172,10 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
     if (directColour && !bitmap::masksAreValid(layout.masks, bitCount))
         notValid();
     // Qt's decoder widens each channel by a shift, which is exact for whole bytes only.
-    const bool qtScalesRight = !maskHeader
-                               && (compression == kUncompressed
-                                   || (compression == kBitFields && bitmap::masksAreWholeBytes(layout.masks)));
+    const bool qtScalesRight =
+        !maskHeader
+        && (compression == kUncompressed
+            || (compression == kBitFields && bitmap::masksAreWholeBytes(layout.masks)));
     layout.ownDecoder = bitCount == 16 || (bitCount == 32 && !qtScalesRight);
 
     // Like Qt, take the pixel offset only when it points past the colour table.

@@ -29,7 +29,10 @@ inline constexpr qint64 kMaxPicturePixels = qint64(8192) * 8192;
 QImage loadPicture(const QString &fileName);
 
 // The bitmap reader itself, given the file's contents. Pictures of more than maxPixels
-// pixels are refused. Throws PictureError.
+// pixels are refused, and so are pixels that cannot be decoded as written: a broken or
+// top-down run-length stream, a colour the table lacks, overlapping or gapped colour masks.
+// Channels of any width are scaled to 8 bits over their full range; alpha comes from an
+// alpha mask, and without one the picture is opaque. Throws PictureError.
 QImage loadPictureFromBytes(const QByteArray &bytes, qint64 maxPixels = kMaxPicturePixels);
 
 } // namespace desktop
