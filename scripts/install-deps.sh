@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils
   appstream desktop-file-utils dpkg-dev librsvg2-bin file
   util-linux
+  openbox dbus at-spi2-core python3 python3-pyatspi
 )
 
 missing=()

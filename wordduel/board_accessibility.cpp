@@ -45,6 +45,20 @@ public:
         return static_cast<int>(offered().indexOf(child->object()));
     }
 
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        // What the mouse would reach there, a cell answering for its board.
+        auto *area = static_cast<QWidget *>(object());
+        QWidget *hit = area->childAt(area->mapFromGlobal(QPoint(x, y)));
+        while (hit && hit->parentWidget() != area)
+            hit = hit->parentWidget();
+        if (auto *cell = qobject_cast<BoardCell *>(hit)) {
+            BoardGroup *group = BoardGroup::of(cell);
+            return group ? QAccessible::queryAccessibleInterface(group) : nullptr;
+        }
+        return hit ? QAccessible::queryAccessibleInterface(hit) : nullptr;
+    }
+
 private:
     QList<QObject *> offered() const
     {

@@ -95,9 +95,6 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     setObjectName(QStringLiteral("Form1"));
     // The form itself is no stop in the focus chain, as a classic form was not.
     setFocusPolicy(Qt::NoFocus);
-    // The focused control shows its focus from the start, not only once the
-    // keyboard has moved it: the game moves the focus itself.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     createCells();
     createRowLabels();
     createControls();
@@ -439,6 +436,15 @@ void TForm1::quit()
     // request made before the loop started is not lost: quit() is ignored
     // while no loop runs.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    desktop::FormWindow::showEvent(event);
+    // The focused control shows its focus from the start, not only once the
+    // keyboard has moved it: the game moves the focus itself. Showing a
+    // window clears this, so it is set once shown.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

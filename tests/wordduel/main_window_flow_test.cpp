@@ -5,6 +5,7 @@
 #include "wordduel/main_window.h"
 #include "wordduel/row_label.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,6 +175,101 @@ TEST_F(FlowTest, EnterAndEscapeInAnInputMakeNoGuess)
             EXPECT_TRUE(window->isVisible());
         }
     }
+}
+
+// The focus as the players meet it, with the window active as on a desktop.
+class FocusTest : public GameWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Where the focus is once the window is active again: after a message
+    // the window manager gives the window back its focus.
+    QWidget *focused() const
+    {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        return QApplication::focusWidget();
+    }
+
+    // The focused input, with its whole text selected.
+    void expectInputReady(int player) const
+    {
+        QLineEdit *edit = window->edit(player);
+        EXPECT_EQ(focused(), edit);
+        EXPECT_FALSE(edit->text().isEmpty());
+        EXPECT_EQ(edit->selectedText(), edit->text());
+    }
+};
+
+TEST_F(FocusTest, AGuessHandsTheFocusToTheNextPlayerAndTheirTypingReplacesTheirOwnText)
+{
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    expectInputReady(2);
+    // Player 2 just types, and player 1's word stays as it was.
+    QTest::keyClicks(focused(), QStringLiteral("mo"));
+    EXPECT_EQ(window->edit(2)->text(), "mo");
+    EXPECT_EQ(window->edit(1)->text(), "could");
+
+    // The same when the button is pressed without taking the focus, as a
+    // screen reader's action does, and back to player 1.
+    window->edit(2)->setText(QStringLiteral("vowil"));
+    window->button(2)->click();
+    expectInputReady(1);
+    EXPECT_TRUE(dialogs->seen.empty());
+}
+
+TEST_F(FocusTest, AnEmptyGuessIsAnsweredAndTheFocusStillGoesOn)
+{
+    typeAndGuess(*window, 1, QString());
+    ASSERT_EQ(dialogs->texts(), QStringList{"Vul letters in"});
+    expectInputReady(2);
+}
+
+TEST_F(FocusTest, AWinGoesToNewWordsAndNewWordsGoToPlayer1)
+{
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    typeAndGuess(*window, 2, QStringLiteral("motel"));
+    ASSERT_EQ(dialogs->texts(), QStringList{"Dit is het goede woord"});
+    EXPECT_EQ(focused(), window->button(4));
+
+    QTest::keyClick(focused(), Qt::Key_Space);
+    EXPECT_EQ(window->edit(1)->text(), "a");
+    expectInputReady(1);
+    // Even when it was player 1's turn already.
+    typeAndGuess(*window, 1, QStringLiteral("could"));
+    typeAndGuess(*window, 2, QStringLiteral("could"));
+    window->button(3)->setFocus();
+    window->button(4)->click();
+    expectInputReady(1);
+}
+
+TEST_F(FocusTest, PlayerTwosSixthGuessEndsTheRoundAtNewWords)
+{
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        typeAndGuess(*window, 1, QStringLiteral("could"));
+        typeAndGuess(*window, 2, QStringLiteral("vowil"));
+    }
+    ASSERT_EQ(dialogs->seen.size(), 1u);
+    EXPECT_TRUE(dialogs->seen.front().text.startsWith("helaas"));
+    EXPECT_EQ(focused(), window->button(4));
+}
+
+TEST_F(FocusTest, TheFocusedButtonShowsItsFocusFromTheStart)
+{
+    ASSERT_EQ(focused(), window->button(1));
+    const QImage withFocus = window->button(1)->grab().toImage();
+    window->edit(1)->setFocus();
+    const QImage withoutFocus = window->button(1)->grab().toImage();
+    EXPECT_NE(withFocus, withoutFocus);
 }
 
 struct SpokenMark

@@ -1,0 +1,110 @@
+#!/bin/bash
+# The built game on an X server with a window manager and the accessibility bus: one whole round played through AT-SPI alone.
+# Usage: atspi_round_test.sh <wordduel program> <Startbeeld.bmp to copy (generated if absent)>
+set -u
+
+program=$(realpath "$1")
+picture=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+word=appel
+xvfb_pid=
+wm_pid=
+bus_pid=
+launcher_pid=
+app_pid=
+
+cleanup() {
+    # The program first, then what it talked to: the accessibility bus goes with its
+    # launcher, and the registry leaves once the session bus has gone.
+    for pid in $app_pid $launcher_pid $wm_pid $bus_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in program wm launcher; do
+        if [ -s "$work/$log.log" ]; then
+            echo "--- $log output:" >&2
+            cat "$work/$log.log" >&2
+        fi
+    done
+    exit 1
+}
+
+# Runs the command until it succeeds or the seconds run out.
+wait_for() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Debian's own interpreter, which python3-pyatspi is installed for, whatever python3
+# comes first on the PATH.
+python=/usr/bin/python3
+"$python" -c 'import pyatspi' 2>/dev/null || fail "$python cannot import pyatspi (Debian's python3-pyatspi)"
+
+source "$here/../support/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
+
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm_pid=$!
+wait_for 30 wm_running || fail "openbox did not start"
+
+# A session bus of this test's own, and on it the accessibility bus; start_xvfb gave
+# a runtime folder of this test's own, where the accessibility bus puts its socket.
+dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" 2>"$work/bus.log" &
+bus_pid=$!
+wait_for 30 test -s "$work/session-bus" || fail "no session bus: $(cat "$work/bus.log")"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
+export DBUS_SESSION_BUS_ADDRESS
+unset AT_SPI_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+accessibility_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+wait_for 30 accessibility_bus_up || fail "the accessibility bus did not start"
+
+mkdir -p "$work/run"
+if [ -f "$picture" ]; then
+    cp "$picture" "$work/run/Startbeeld.bmp"
+else
+    # A 2 x 2 red Windows bitmap, for when the bundled picture is not there.
+    {
+        printf 'BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00'
+        printf '\x28\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00'
+        printf '\x00\x00\x00\x00\x10\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
+        printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+        printf '\x00\x00\xff\x00\x00\xff\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00'
+    } >"$work/run/Startbeeld.bmp"
+fi
+# Every slot holds the same word, so both players' words are known.
+yes "$word" | head -n 1227 >"$work/run/vijfletters.txt"
+
+# Qt speaks AT-SPI only when asked to or when a screen reader is known to run.
+(cd "$work/run" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
+app_pid=$!
+
+timeout 240 "$python" "$here/atspi_round.py" "$app_pid" "$word" || fail "the round through AT-SPI failed"
+
+program_ended() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+wait_for 30 program_ended || fail "the program did not end after the last message"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "atspi_wordduel passed"
