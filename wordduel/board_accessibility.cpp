@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -240,12 +241,25 @@ void BoardGroup::announceChanges()
     const QList<BoardCell *> shown = shownCells();
     if (shown == m_announced)
         return;
-    m_announced = shown;
+    const QList<BoardCell *> before = std::exchange(m_announced, shown);
     // Asking for an interface creates one; without a listener nobody needs it.
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent event(this, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    // A cell that shows joins the group and one that hides leaves it, as if
+    // made or destroyed: that is what becomes a valid children-changed
+    // signal on the group (Qt 6.4 sends a malformed one for a reordered group).
+    for (BoardCell *cell : before) {
+        if (!shown.contains(cell)) {
+            QAccessibleEvent left(cell, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&left);
+        }
+    }
+    for (BoardCell *cell : shown) {
+        if (!before.contains(cell)) {
+            QAccessibleEvent joined(cell, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&joined);
+        }
+    }
 }
 
 BoardGroup *BoardGroup::of(const BoardCell *cell)
