@@ -220,6 +220,9 @@ def main():
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
+    except Exception as error:  # noqa: BLE001 - a bus error outside any wait is a failure too
+        print(f"FAIL: {type(error).__name__}: {error}", file=sys.stderr)
+        return 1
     print("the round was played through AT-SPI")
     return 0
 
