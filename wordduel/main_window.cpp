@@ -48,7 +48,7 @@ BoardCell::Shape shapeOf(game::CellShape shape)
 }
 
 // The session keeps single-byte text; an input must never hold a character
-// it could not store.
+// it could not store or a row could not show.
 class Latin1Validator : public QValidator
 {
 public:
