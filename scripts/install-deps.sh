@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2
   xvfb xdotool x11-utils
+  openbox weston qt6-wayland
   appstream desktop-file-utils dpkg-dev librsvg2-bin file
   util-linux
   openbox dbus at-spi2-core python3 python3-pyatspi

@@ -18,3 +18,15 @@ set_tests_properties(x11_wordduel PROPERTIES
   LABELS "wordduel;x11"
   TIMEOUT 180
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# The built program under a window manager: dialogs, stacking over the splash, icon and class.
+add_test(NAME openbox_wordduel
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/startup_openbox_test.sh
+          $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp
+          ${PROJECT_SOURCE_DIR}/data/vijfletters.txt
+          ${PROJECT_SOURCE_DIR}/packaging/io.github.vijfraad.Vijfraad.desktop.in
+          $<TARGET_FILE:x11_close_window>)
+set_tests_properties(openbox_wordduel PROPERTIES
+  LABELS "wordduel;x11"
+  TIMEOUT 180
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

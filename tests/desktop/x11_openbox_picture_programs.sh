@@ -1,0 +1,104 @@
+#!/bin/bash
+# imageview and imagepane under a window manager (openbox on a private Xvfb): the error box, the windows' places, icon and class.
+# Usage: x11_openbox_picture_programs.sh IMAGEVIEW IMAGEPANE PACKAGING_FOLDER X11_CLOSE_WINDOW
+set -u
+
+imageview=$1
+imagepane=$2
+packaging=$3
+close_window=$4
+work=$(mktemp -d)
+xvfb_pid=
+openbox_pid=
+program_pid=
+failures=0
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+give_up() {
+    fail "$@"
+    [ -s "$work/program.log" ] && { echo "--- program output:" >&2; cat "$work/program.log" >&2; }
+    exit 1
+}
+wait_for() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+visible_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+has_visible_window() {
+    [ -n "$(visible_window "$1")" ]
+}
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
+}
+start_in() { # folder program
+    (cd "$1" && exec "$2") >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+# The designed outer rectangle, frame included, and the suite's icon and class; then
+# closing the window ends the program well.
+check_form_and_close() { # caption left top width height wm_class
+    wait_for 30 has_visible_window "^$1\$" || give_up "$1: no window appeared"
+    local id status designed="$2 $3 $4 $5"
+    id=$(visible_window "^$1\$")
+    # The form fits its frame to the designed size once the frame is known.
+    wait_for 10 eval '[ "$(frame_rectangle "$id")" = "$designed" ]' \
+        || fail "$1: frame at $(frame_rectangle "$id"), designed $designed"
+    check_identity "$id" "$1" "$6"
+    "$close_window" "$id" || fail "$1: cannot close the window"
+    wait_for 30 program_ended || give_up "$1: the program did not end after its window was closed"
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "$1: exit code $status"
+}
+
+source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../support/openbox.sh"
+source "$(dirname "$0")/../support/window_checks.sh"
+start_xvfb "$work" || give_up "Xvfb did not start"
+start_openbox "$work" || give_up "openbox did not start"
+view_class=$(startup_wm_class "$packaging/io.github.vijfraad.ImageView.desktop.in")
+pane_class=$(startup_wm_class "$packaging/io.github.vijfraad.ImagePane.desktop.in")
+[ -n "$view_class" ] && [ -n "$pane_class" ] || give_up "no StartupWMClass in the desktop entries"
+
+# Without its picture imageview reports the error before its window opens: a box as wide
+# as its long message, with nothing of the program's to belong to yet.
+mkdir "$work/nopicture"
+start_in "$work/nopicture" "$imageview"
+wait_for 30 eval 'has_visible_window "^imageview$" || program_ended' || give_up "imageview: no error box"
+program_ended && give_up "imageview ended instead of reporting the missing picture"
+box=$(visible_window '^imageview$')
+check_dialog "$box" "imageview's error box"
+check_identity "$box" "imageview's error box" "$view_class"
+check_comes_back_from_minimise "$box" "imageview's error box" "$work"
+"$close_window" "$box" || fail "imageview: cannot close the error box"
+check_form_and_close Form2 275 234 792 625 "$view_class"
+
+start_in "$work" "$imagepane"
+check_form_and_close Form1 192 114 696 480 "$pane_class"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "openbox_picture_programs passed"

@@ -1,0 +1,22 @@
+# A headless Weston compositor beside a test's private X server, standing in for a Wayland
+# session; source it after xvfb.sh, which sets XDG_RUNTIME_DIR.
+# start_weston WORK_FOLDER starts Weston's headless back end on a socket of its own, waits
+# for the socket, and sets weston_socket (the WAYLAND_DISPLAY to use) and weston_pid for
+# the caller's clean-up to kill. It returns 1, with Weston's log on stderr, if no socket
+# appears.
+start_weston() {
+    weston_work=$1
+    weston_socket=wayland-vijfraad-$$
+    weston --backend=headless-backend.so --socket="$weston_socket" --idle-time=0 \
+        --no-config >"$weston_work/weston.log" 2>&1 &
+    weston_pid=$!
+    local tries=0
+    until [ -S "$XDG_RUNTIME_DIR/$weston_socket" ]; do
+        if ! kill -0 "$weston_pid" 2>/dev/null || [ "$tries" -ge 400 ]; then
+            cat "$weston_work/weston.log" >&2
+            return 1
+        fi
+        tries=$((tries + 1))
+        sleep 0.05
+    done
+}

@@ -1,0 +1,94 @@
+# Checks of how a window presents itself to an EWMH window manager, shared by the X11 test
+# scripts; source it. Each check reports through the caller's fail function and goes on.
+# A window id must never be empty: xprop and xwininfo would then wait for a mouse click.
+
+# The window's outer rectangle as "left top width height": the client's place and size
+# from xwininfo widened by the frame the window manager reports in _NET_FRAME_EXTENTS.
+frame_rectangle() { # id
+    local info extents left right top bottom x y w h
+    [ -n "$1" ] || { echo "no window"; return 1; }
+    info=$(xwininfo -id "$1" 2>/dev/null)
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    read -r left right top bottom <<<"${extents:-0 0 0 0}"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+root_size() {
+    xwininfo -root | sed -n 's/^ *-geometry \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+
+# A message dialog or error box: a modal dialog to the window manager that asks for no
+# minimise and no maximise and is offered no maximise, at least 250 pixels wide outside,
+# its frame centred on the screen within 2 pixels. Prints the measured figures.
+check_dialog() { # id what
+    local id=$1 what=$2 types mwm flags functions actions left top width height sw sh dx dy
+    [ -n "$id" ] || { fail "$what: no window"; return; }
+    types=$(xprop -id "$id" _NET_WM_WINDOW_TYPE)
+    grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' <<<"$types" || fail "$what: not typed a dialog first: $types"
+    grep -q '_NET_WM_STATE_MODAL' <<<"$(xprop -id "$id" _NET_WM_STATE)" || fail "$what: not modal"
+    # Motif hints: flags bit 1 means the functions field counts; minimise is 8, maximise 16.
+    mwm=$(xprop -id "$id" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ,)
+    read -r flags functions _ <<<"$mwm"
+    if [ -z "$functions" ] || (((flags & 1) == 0 || (functions & 24) != 0)); then
+        fail "$what: asks for minimise or maximise: _MOTIF_WM_HINTS = $mwm"
+    fi
+    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+    grep -q 'MAXIMIZE' <<<"$actions" && fail "$what: the window manager offers to maximise it: $actions"
+    read -r left top width height <<<"$(frame_rectangle "$id")"
+    read -r sw sh <<<"$(root_size)"
+    dx=$((2 * left + width - sw))
+    dy=$((2 * top + height - sh))
+    echo "$what: frame ${width}x${height} at $left,$top on ${sw}x${sh}; centre off by $((dx / 2)),$((dy / 2)) px" \
+         "(frame extents $(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'))"
+    [ "$width" -ge 250 ] || fail "$what: only $width pixels wide"
+    # Twice the offset from the centre, so that half pixels count as well.
+    ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) || fail "$what: frame not centred: $left,$top ${width}x$height"
+}
+
+# The suite's icon at every size it is rendered at, and the class the desktop entry names.
+check_identity() { # id what wm_class
+    local id=$1 what=$2 icons size
+    [ -n "$id" ] || { fail "$what: no window"; return; }
+    icons=$(xprop -len 100000000 -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    for size in 16 24 32 48 64 128 256; do
+        grep -q "Icon ($size x $size)" <<<"$icons" || fail "$what: no ${size} px icon: $icons"
+    done
+    xprop -id "$id" WM_CLASS | grep -q "= \"[^\"]*\", \"$3\"\$" \
+        || fail "$what: WM_CLASS is not of class $3: $(xprop -id "$id" WM_CLASS)"
+}
+
+# The StartupWMClass of a desktop entry template.
+startup_wm_class() { # template
+    sed -n 's/^StartupWMClass=//p' "$1"
+}
+
+# Position in _NET_CLIENT_LIST_STACKING, counted from the bottom; empty if not listed.
+stacking_position() { # id
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr ',' '\n' \
+        | grep -nx "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+
+# Minimises the window as a user would; a dialog that cannot be seen is no dialog, so it
+# must be mapped again soon after.
+check_comes_back_from_minimise() { # id what work_folder
+    local id=$1 what=$2 log=$3/minimise.$1.log watcher tries=0
+    [ -n "$id" ] || { fail "$what: no window"; return; }
+    xev -id "$id" -event structure >"$log" 2>/dev/null &
+    watcher=$!
+    sleep 0.3
+    xdotool windowminimize "$id" 2>/dev/null
+    until grep -q '^UnmapNotify' "$log" && sed -n '/^UnmapNotify/,$p' "$log" | grep -q '^MapNotify'; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 100 ]; then
+            fail "$what: minimised, and not shown again"
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+}

@@ -1,0 +1,140 @@
+#!/bin/bash
+# The built game under a window manager (openbox on a private Xvfb): its error box above the splash, its dialogs, icon and class.
+# Usage: startup_openbox_test.sh <wordduel program> <Startbeeld.bmp> <vijfletters.txt> <desktop entry template> <x11_close_window>
+set -u
+
+program=$1
+picture=$2
+words=$3
+entry=$4
+close_window=$5
+work=$(mktemp -d)
+xvfb_pid=
+openbox_pid=
+app_pid=
+failures=0
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+# Ends the test at once, with the program's output.
+give_up() {
+    fail "$@"
+    [ -s "$work/program.log" ] && { echo "--- program output:" >&2; cat "$work/program.log" >&2; }
+    exit 1
+}
+
+# Runs the command until it succeeds or the seconds run out.
+wait_for() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+visible_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+has_visible_window() {
+    [ -n "$(visible_window "$1")" ]
+}
+has_no_visible_window() {
+    [ -z "$(visible_window "$1")" ]
+}
+program_ended() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+start_in() { # folder
+    (cd "$1" && exec "$program") >"$work/program.log" 2>&1 &
+    app_pid=$!
+}
+expect_clean_end() { # what
+    wait_for 30 program_ended || give_up "the program did not end after $1"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with exit code $status after $1"
+}
+
+source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../support/openbox.sh"
+source "$(dirname "$0")/../support/window_checks.sh"
+start_xvfb "$work" || give_up "Xvfb did not start"
+start_openbox "$work" || give_up "openbox did not start"
+wm_class=$(startup_wm_class "$entry")
+[ -n "$wm_class" ] || give_up "no StartupWMClass in $entry"
+
+# Without the word list the "I/O error 103." box opens while the splash is up, and must be
+# seen above it for as long as both are there.
+mkdir "$work/nowords" "$work/play"
+cp "$picture" "$work/nowords/Startbeeld.bmp"
+start_in "$work/nowords"
+wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' || give_up "no error box appeared"
+program_ended && give_up "the program ended instead of reporting the missing word list"
+box=$(visible_window '^wordduel$')
+splash=$(visible_window '^Form2$')
+[ -n "$splash" ] || give_up "the splash was not up while the error box opened"
+check_dialog "$box" "error box over the splash"
+check_identity "$box" "error box" "$wm_class"
+check_identity "$splash" "splash" "$wm_class"
+states=$(xprop -id "$splash" _NET_WM_STATE)
+for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+    grep -q "$state" <<<"$states" || fail "splash: no $state: $states"
+done
+box_level=$(stacking_position "$box")
+splash_level=$(stacking_position "$splash")
+if [ -z "$box_level" ] || [ -z "$splash_level" ] || [ "$box_level" -le "$splash_level" ]; then
+    fail "the error box is not above the splash: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+fi
+check_comes_back_from_minimise "$box" "error box" "$work"
+
+# The splash keeps its four seconds and goes while the box is still open.
+wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go while the error box was open"
+[ "$(visible_window '^wordduel$')" = "$box" ] || fail "the error box went with the splash"
+"$close_window" "$box" || fail "cannot close the error box"
+wait_for 30 has_visible_window '^Vijfraad$' || give_up "no main window after the error box"
+main=$(visible_window '^Vijfraad$')
+check_identity "$main" "main window" "$wm_class"
+"$close_window" "$main" || fail "cannot close the main window"
+expect_clean_end "closing the main window"
+
+# In play the message dialog belongs to the main window.
+cp "$picture" "$work/play/Startbeeld.bmp"
+cp "$words" "$work/play/vijfletters.txt"
+start_in "$work/play"
+wait_for 60 has_visible_window '^Vijfraad$' || give_up "the main window did not appear"
+main=$(visible_window '^Vijfraad$')
+wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
+# "Stop spel" announces the draw.
+xdotool mousemove --window "$main" 320 612 click 1
+wait_for 30 has_visible_window '^wordduel$' || give_up "no message after \"Stop spel\""
+dialog=$(visible_window '^wordduel$')
+check_dialog "$dialog" "message dialog in play"
+check_identity "$dialog" "message dialog" "$wm_class"
+xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$main")\$" \
+    || fail "the message dialog is not transient for the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+main_level=$(stacking_position "$main")
+dialog_level=$(stacking_position "$dialog")
+[ -n "$dialog_level" ] && [ -n "$main_level" ] && [ "$dialog_level" -gt "$main_level" ] \
+    || fail "the message dialog is not above the main window"
+"$close_window" "$dialog" || fail "cannot close the message dialog"
+expect_clean_end "the stop message"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "openbox_wordduel passed"
