@@ -5,9 +5,16 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +48,14 @@ struct SeenDialog
     QStringList buttons;
     bool modal = false;
     QPoint centreOffset; // from the screen's centre
+    int width = 0;
+    bool textFitsOnOneLine = false;
+    Qt::WindowFlags flags;
+    QWidget *owner = nullptr;
+    QWindow *transientParent = nullptr;
+    QStringList fonts; // family and pixel size of the text and of each button, as used
+    bool buttonsHaveIcons = false;
+    bool minimisedStaysMinimised = false;
 };
 
 SeenDialog showAndDismiss(const std::function<void()> &show)
@@ -59,6 +74,27 @@ SeenDialog showAndDismiss(const std::function<void()> &show)
         seen.modal = box->isModal();
         seen.centreOffset = box->frameGeometry().center()
                             - box->screen()->availableGeometry().center();
+        seen.width = box->frameGeometry().width();
+        seen.flags = box->windowFlags();
+        seen.owner = box->parentWidget();
+        seen.transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        QList<QWidget *> texts;
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text() == box->text()) {
+                texts << label;
+                seen.textFitsOnOneLine = label->width() >= label->fontMetrics().horizontalAdvance(box->text());
+            }
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            texts << button;
+            seen.buttonsHaveIcons = seen.buttonsHaveIcons || !button->icon().isNull();
+        }
+        for (const QWidget *widget : texts) {
+            const QFontInfo used(widget->font());
+            seen.fonts << QStringLiteral("%1 %2").arg(used.family()).arg(used.pixelSize());
+        }
+        box->setWindowState(Qt::WindowMinimized);
+        seen.minimisedStaysMinimised = box->isMinimized();
     });
     show();
     return seen;
@@ -90,4 +126,109 @@ TEST(ErrorBox, ShowsTheMessageWithAFullStopAndTheErrorIcon)
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(seen.modal);
+}
+
+namespace {
+
+// A style of the kind many desktops use, which decorates dialog buttons with theme icons.
+class ButtonIconStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Puts ButtonIconStyle in place for one test and the application's own style back after.
+class ButtonIconStyleInUse
+{
+public:
+    ButtonIconStyleInUse()
+        : m_styleName(QApplication::style()->name())
+    {
+        QApplication::setStyle(new ButtonIconStyle(QStyleFactory::create(m_styleName)));
+    }
+    ~ButtonIconStyleInUse() { QApplication::setStyle(QStyleFactory::create(m_styleName)); }
+
+private:
+    QString m_styleName;
+};
+
+} // namespace
+
+TEST(Dialogs, AreModalDialogsWithoutMinimiseOrMaximiseWideEnoughForTheirCaption)
+{
+    const ButtonIconStyleInUse style;
+    const QString longText = QStringLiteral(
+            "Cannot open file /een/heel/lange/map/met/nog/meer/mappen/daarin/Startbeeld.bmp: "
+            "No such file or directory");
+    const struct
+    {
+        const char *what;
+        std::function<void()> show;
+        bool wider;
+    } cases[] = {
+        {"short message", [] { desktop::showMessage(QStringLiteral("Gelijkspel")); }, false},
+        {"short error", [] { desktop::showError(QStringLiteral("I/O error 103")); }, false},
+        {"long error", [&] { desktop::showError(longText); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SeenDialog seen = showAndDismiss(c.show);
+        EXPECT_EQ(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(seen.flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(seen.flags & Qt::WindowStaysOnTopHint); // nothing of the program stays on top
+        EXPECT_GE(seen.width, desktop::kMinimumDialogWidth);
+        if (c.wider)
+            EXPECT_GT(seen.width, desktop::kMinimumDialogWidth + 100);
+        EXPECT_TRUE(seen.textFitsOnOneLine || c.wider);
+        EXPECT_LE(seen.centreOffset.manhattanLength(), 2);
+        EXPECT_EQ(seen.fonts.join(QStringLiteral(", ")).toStdString(),
+                  "Liberation Sans 11, Liberation Sans 11"); // the text, then the one button
+        EXPECT_FALSE(seen.buttonsHaveIcons);
+        // Minimised, a modal dialog would block a program that shows nothing.
+        EXPECT_FALSE(seen.minimisedStaysMinimised);
+        EXPECT_EQ(seen.owner, nullptr); // no window of the program is shown
+    }
+}
+
+TEST(Dialogs, BelongToTheShownMainWindowAndRiseAboveAStayOnTopWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("Vijfraad"));
+    mainWindow.resize(300, 200);
+    QWidget splash(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash.resize(100, 100);
+
+    // Neither shown: the dialog belongs to nothing and keeps to the ordinary layer.
+    SeenDialog seen = showAndDismiss([] { desktop::showMessage(QStringLiteral("Vul letters in")); });
+    EXPECT_EQ(seen.owner, nullptr);
+    EXPECT_FALSE(seen.flags & Qt::WindowStaysOnTopHint);
+
+    // The splash alone: the box must show above it, yet it is no window to belong to.
+    splash.show();
+    seen = showAndDismiss([] { desktop::showError(QStringLiteral("I/O error 103")); });
+    EXPECT_EQ(seen.owner, nullptr);
+    EXPECT_TRUE(seen.flags & Qt::WindowStaysOnTopHint);
+
+    // Both: transient for the main window, still above the splash.
+    mainWindow.show();
+    seen = showAndDismiss([] { desktop::showMessage(QStringLiteral("Speler 1 wint")); });
+    EXPECT_EQ(seen.owner, &mainWindow);
+    EXPECT_EQ(seen.transientParent, mainWindow.windowHandle());
+    EXPECT_TRUE(seen.flags & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_LE(seen.centreOffset.manhattanLength(), 2); // the screen's centre, not the window's
+
+    // The splash gone: only the main window.
+    splash.hide();
+    seen = showAndDismiss([] { desktop::showMessage(QStringLiteral("Gelijkspel")); });
+    EXPECT_EQ(seen.owner, &mainWindow);
+    EXPECT_FALSE(seen.flags & Qt::WindowStaysOnTopHint);
 }
