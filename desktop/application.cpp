@@ -5,9 +5,70 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QString>
 
+#include <array>
+
 namespace desktop {
+
+namespace {
+
+// The sizes the icon is rendered at from the suite's SVG, at build time.
+constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
+
+// Serves the ready-made pictures, decoded anew each time they are asked for. A window
+// asks for them once, as it is created; keeping every size decoded for the rest of the
+// run would hold about a third of a megabyte for nothing.
+class BuiltInIconEngine : public QIconEngine
+{
+public:
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return size.boundedTo(QSize(kIconSides.back(), kIconSides.back()));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        if (size.isEmpty())
+            return {};
+        // The smallest picture at least as large as asked for, else the largest.
+        int side = kIconSides.back();
+        for (const int candidate : kIconSides) {
+            if (candidate >= size.width() && candidate >= size.height()) {
+                side = candidate;
+                break;
+            }
+        }
+        QImage picture(QStringLiteral(":/desktop/icons/vijfraad-%1.png").arg(side));
+        if (picture.isNull())
+            return {};
+        if (picture.size() != size)
+            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(picture));
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : kIconSides)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new BuiltInIconEngine; }
+    QString key() const override { return QStringLiteral("vijfraad-built-in"); }
+};
+
+} // namespace
 
 void prepareApplication(const ProgramIdentity &program)
 {
@@ -24,12 +85,9 @@ void installApplicationIcon()
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
         || !QGuiApplication::windowIcon().isNull())
         return;
-    // Rendered from the suite's SVG at build time, so no image plug-in has to be loaded;
-    // each size is decoded only when a window first asks for it.
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/desktop/icons/vijfraad-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
+    // Rendered from the suite's SVG at build time, so no image plug-in has to be loaded
+    // and nothing is rendered at run time.
+    QGuiApplication::setWindowIcon(QIcon(new BuiltInIconEngine));
 }
 
 } // namespace desktop

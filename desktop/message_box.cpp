@@ -102,13 +102,16 @@ protected:
     {
         QMessageBox::resizeEvent(event);
         keepWideEnough();
-        placeAtScreenCentre({});
+        if (m_exposed)
+            placeAtScreenCentre({});
     }
 
+    // Until the window is on the screen, moves only echo the placement made on showing.
     void moveEvent(QMoveEvent *event) override
     {
         QMessageBox::moveEvent(event);
-        placeAtScreenCentre({});
+        if (m_exposed)
+            placeAtScreenCentre({});
     }
 
     // A window manager frames the window before it maps it, so the frame is known by
@@ -116,8 +119,10 @@ protected:
     // so no move event can be relied on to tell.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == windowHandle() && event->type() == QEvent::Expose)
+        if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            m_exposed = true;
             placeAtScreenCentre({});
+        }
         return QMessageBox::eventFilter(watched, event);
     }
 
@@ -161,6 +166,7 @@ private:
     }
 
     int m_placements = 0;
+    bool m_exposed = false;
 };
 
 void runBox(QMessageBox::Icon icon, const QString &text, const QString &objectName)

@@ -38,10 +38,19 @@ check_dialog() { # id what
     fi
     actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
     grep -q 'MAXIMIZE' <<<"$actions" && fail "$what: the window manager offers to maximise it: $actions"
-    read -r left top width height <<<"$(frame_rectangle "$id")"
     read -r sw sh <<<"$(root_size)"
-    dx=$((2 * left + width - sw))
-    dy=$((2 * top + height - sh))
+    # The dialog places itself once the window manager has framed it, just after it is
+    # mapped: give it a moment.
+    local tries=0
+    while :; do
+        read -r left top width height <<<"$(frame_rectangle "$id")"
+        dx=$((2 * left + width - sw))
+        dy=$((2 * top + height - sh))
+        ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) && break
+        tries=$((tries + 1))
+        [ "$tries" -gt 50 ] && break
+        sleep 0.1
+    done
     echo "$what: frame ${width}x${height} at $left,$top on ${sw}x${sh}; centre off by $((dx / 2)),$((dy / 2)) px" \
          "(frame extents $(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'))"
     [ "$width" -ge 250 ] || fail "$what: only $width pixels wide"
