@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
 #include <array>
@@ -18,11 +19,26 @@ namespace desktop {
 namespace {
 
 // The sizes the icon is rendered at from the suite's SVG, at build time.
-constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
+constexpr std::array kIconSides{16, 24, 32, 48, 64, 128};
 
-// Serves the ready-made pictures, decoded anew each time they are asked for. A window
-// asks for them once, as it is created; keeping every size decoded for the rest of the
-// run would hold about a third of a megabyte for nothing.
+// The picture of one size, used where it lies in the program; null if it is missing.
+QImage builtInPicture(int side)
+{
+    const QResource pixels(QStringLiteral(":/desktop/icons/vijfraad-%1.argb").arg(side));
+    const qint64 bytes = qint64(side) * side * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression
+        || pixels.size() != bytes) {
+        return {};
+    }
+    const QImage inPlace(pixels.data(), side, side, side * 4, QImage::Format_ARGB32_Premultiplied);
+    // Pixels are read a word at a time: a resource that does not start on a word gets copied.
+    if (reinterpret_cast<quintptr>(pixels.data()) % alignof(quint32) != 0)
+        return inPlace.copy();
+    return inPlace;
+}
+
+// Serves the ready-made pictures. A window asks for them once, as it is created, and
+// takes a copy; the icon keeps nothing of its own for the rest of the run.
 class BuiltInIconEngine : public QIconEngine
 {
 public:
@@ -43,12 +59,12 @@ public:
                 break;
             }
         }
-        QImage picture(QStringLiteral(":/desktop/icons/vijfraad-%1.png").arg(side));
+        const QImage picture = builtInPicture(side);
         if (picture.isNull())
             return {};
         if (picture.size() != size)
-            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return QPixmap::fromImage(std::move(picture));
+            return QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return QPixmap::fromImage(picture);
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -85,8 +101,8 @@ void installApplicationIcon()
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
         || !QGuiApplication::windowIcon().isNull())
         return;
-    // Rendered from the suite's SVG at build time, so no image plug-in has to be loaded
-    // and nothing is rendered at run time.
+    // Rendered from the suite's SVG at build time, so nothing is decoded or rendered at
+    // run time.
     QGuiApplication::setWindowIcon(QIcon(new BuiltInIconEngine));
 }
 

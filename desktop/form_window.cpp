@@ -17,6 +17,8 @@ FormWindow::FormWindow(const QString &caption, const QRect &outerRect, const QCo
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
+    // The designed font names mean the embedded faces only once these are registered.
+    installFonts();
     setFont(sansSerifFont(11));
 
     QPalette colours = palette();

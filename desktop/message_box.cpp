@@ -171,6 +171,8 @@ private:
 
 void runBox(QMessageBox::Icon icon, const QString &text, const QString &objectName)
 {
+    // A box may come before the program has set up its fonts and icon.
+    installFonts();
     installApplicationIcon();
     // A dialog to the window manager that offers neither minimise nor maximise.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint

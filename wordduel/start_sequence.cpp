@@ -50,7 +50,8 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
     };
 
     QApplication application(argc, argv);
-    desktop::installFonts();
+    // The fonts are registered only once the splash is up: the splash shows no text, and
+    // setting up the font system is the costliest step before the main window.
     tell(StartStep::ApplicationInitialised, nullptr);
 
     // The splash frees itself once its timer has fired, so it is only ever watched
@@ -69,8 +70,9 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
         SplashWindow->repaint();
         waitUntilExposed(*SplashWindow);
     }
-    // Only now: decoding the icon's pictures would otherwise delay the splash's first
-    // pixel. The splash gets it as well; an error box shown earlier installs it itself.
+    // Only now, for the same reason; an error box shown earlier installs both itself.
+    // The splash gets the icon as well.
+    desktop::installFonts();
     desktop::installApplicationIcon();
     tell(StartStep::SplashShown, SplashWindow);
 

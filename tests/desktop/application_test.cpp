@@ -63,7 +63,7 @@ TEST(ApplicationIcon, OffersTheSuiteIconAtEveryUsualSize)
     EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
 
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(sizes.contains(QSize(size, size)));
         const QImage picture = icon.pixmap(QSize(size, size)).toImage();

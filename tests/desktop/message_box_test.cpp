@@ -185,8 +185,9 @@ TEST(Dialogs, AreModalDialogsWithoutMinimiseOrMaximiseWideEnoughForTheirCaption)
         EXPECT_TRUE(seen.flags & Qt::WindowTitleHint);
         EXPECT_FALSE(seen.flags & Qt::WindowStaysOnTopHint); // nothing of the program stays on top
         EXPECT_GE(seen.width, desktop::kMinimumDialogWidth);
-        if (c.wider)
+        if (c.wider) {
             EXPECT_GT(seen.width, desktop::kMinimumDialogWidth + 100);
+        }
         EXPECT_TRUE(seen.textFitsOnOneLine || c.wider);
         EXPECT_LE(seen.centreOffset.manhattanLength(), 2);
         EXPECT_EQ(seen.fonts.join(QStringLiteral(", ")).toStdString(),

@@ -63,7 +63,7 @@ check_identity() { # id what wm_class
     local id=$1 what=$2 icons size
     [ -n "$id" ] || { fail "$what: no window"; return; }
     icons=$(xprop -len 100000000 -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-    for size in 16 24 32 48 64 128 256; do
+    for size in 16 24 32 48 64 128; do
         grep -q "Icon ($size x $size)" <<<"$icons" || fail "$what: no ${size} px icon: $icons"
     done
     xprop -id "$id" WM_CLASS | grep -q "= \"[^\"]*\", \"$3\"\$" \

@@ -5,7 +5,9 @@
 start_xvfb() {
     xvfb_work=$1
     mkdir -p "$xvfb_work/runtime" && chmod 700 "$xvfb_work/runtime"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    # -noreset: by default the server resets whenever its last client leaves, and
+    # refuses connections while it does, which a test's next client may hit.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$xvfb_work/display" 2>"$xvfb_work/xvfb.log" &
     xvfb_pid=$!
     xvfb_tries=0

@@ -55,12 +55,9 @@ python=/usr/bin/python3
 source "$here/../support/xvfb.sh"
 start_xvfb "$work" || fail "Xvfb did not start"
 
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-openbox --sm-disable >"$work/wm.log" 2>&1 &
-wm_pid=$!
-wait_for 30 wm_running || fail "openbox did not start"
+source "$here/../support/openbox.sh"
+start_openbox "$work" 2>"$work/wm.log" || fail "openbox did not start"
+wm_pid=$openbox_pid
 
 # A session bus of this test's own, and on it the accessibility bus; start_xvfb gave
 # a runtime folder of this test's own, where the accessibility bus puts its socket.
