@@ -14,13 +14,10 @@ openbox_pid=
 weston_pid=
 program_pid=
 failures=0
+source "$(dirname "$0")/../support/script_support.sh"
 
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
-    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    stop_started "$program_pid" "$weston_pid" "$openbox_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,21 +31,6 @@ fail() {
 give_up() {
     fail "$@"
     exit 1
-}
-wait_for() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
-visible_window() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
-has_visible_window() {
-    [ -n "$(visible_window "$1")" ]
 }
 program_ended() {
     ! kill -0 "$program_pid" 2>/dev/null

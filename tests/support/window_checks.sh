@@ -2,6 +2,17 @@
 # scripts; source it. Each check reports through the caller's fail function and goes on.
 # A window id must never be empty: xprop and xwininfo would then wait for a mouse click.
 
+# The first visible window whose caption matches the pattern; empty if there is none.
+visible_window() { # caption_pattern
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+has_visible_window() { # caption_pattern
+    [ -n "$(visible_window "$1")" ]
+}
+has_no_visible_window() { # caption_pattern
+    [ -z "$(visible_window "$1")" ]
+}
+
 # The window's outer rectangle as "left top width height": the client's place and size
 # from xwininfo widened by the frame the window manager reports in _NET_FRAME_EXTENTS.
 frame_rectangle() { # id

@@ -13,14 +13,12 @@ wm_pid=
 bus_pid=
 launcher_pid=
 app_pid=
+source "$here/../support/script_support.sh"
 
 cleanup() {
     # The program first, then what it talked to: the accessibility bus goes with its
     # launcher, and the registry leaves once the session bus has gone.
-    for pid in $app_pid $launcher_pid $wm_pid $bus_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
+    stop_started "$app_pid" "$launcher_pid" "$wm_pid" "$bus_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,17 +32,6 @@ fail() {
         fi
     done
     exit 1
-}
-
-# Runs the command until it succeeds or the seconds run out.
-wait_for() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
 }
 
 # Debian's own interpreter, which python3-pyatspi is installed for, whatever python3

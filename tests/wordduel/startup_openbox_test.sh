@@ -13,47 +13,16 @@ xvfb_pid=
 openbox_pid=
 app_pid=
 failures=0
+source "$(dirname "$0")/../support/script_support.sh"
+source "$(dirname "$0")/../support/counted_failures.sh"
 
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    stop_started "$app_pid" "$openbox_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-# Ends the test at once, with the program's output.
-give_up() {
-    fail "$@"
-    [ -s "$work/program.log" ] && { echo "--- program output:" >&2; cat "$work/program.log" >&2; }
-    exit 1
-}
-
-# Runs the command until it succeeds or the seconds run out.
-wait_for() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
-visible_window() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
-has_visible_window() {
-    [ -n "$(visible_window "$1")" ]
-}
-has_no_visible_window() {
-    [ -z "$(visible_window "$1")" ]
-}
 program_ended() {
     ! kill -0 "$app_pid" 2>/dev/null
 }

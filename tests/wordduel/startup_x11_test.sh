@@ -9,12 +9,11 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 watcher_pid=
+wait_for_pause=0.02
+source "$(dirname "$0")/../support/script_support.sh"
 
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    stop_started "$app_pid" "$watcher_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,17 +25,6 @@ fail() {
         cat "$work/program.log" >&2
     fi
     exit 1
-}
-
-# Runs the command until it succeeds or the seconds run out.
-wait_for() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.02
-    done
 }
 
 # Runs an X client, again if it could not connect: this X server now and then resets a

@@ -1,0 +1,23 @@
+# The poller and the clean-up shared by the real-desktop test scripts; source it first.
+
+# Runs the command until it succeeds or the seconds run out, trying again every
+# $wait_for_pause seconds (0.05 unless the caller sets it).
+wait_for() { # seconds command...
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep "${wait_for_pause:-0.05}"
+    done
+}
+
+# Kills the processes a test started, in the order given (empty ids are the ones never
+# started), and waits for them; for the caller's clean-up.
+stop_started() { # pid...
+    local pid
+    for pid in "$@"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+}
