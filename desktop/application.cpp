@@ -5,9 +5,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QIconEngine>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QString>
@@ -18,10 +16,10 @@ namespace desktop {
 
 namespace {
 
-// The sizes the icon is rendered at from the suite's SVG, at build time.
-constexpr std::array kIconSides{16, 24, 32, 48, 64, 128};
+// The sizes the icon is rendered at from the suite's SVG, at build time (desktop/CMakeLists.txt).
+constexpr std::array kIconSides{VIJFRAAD_ICON_SIDES};
 
-// The picture of one size, used where it lies in the program; null if it is missing.
+// The picture of one size, where it lies in the program; null if it is missing.
 QImage builtInPicture(int side)
 {
     const QResource pixels(QStringLiteral(":/desktop/icons/vijfraad-%1.argb").arg(side));
@@ -36,53 +34,6 @@ QImage builtInPicture(int side)
         return inPlace.copy();
     return inPlace;
 }
-
-// Serves the ready-made pictures. A window asks for them once, as it is created, and
-// takes a copy; the icon keeps nothing of its own for the rest of the run.
-class BuiltInIconEngine : public QIconEngine
-{
-public:
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        return size.boundedTo(QSize(kIconSides.back(), kIconSides.back()));
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        if (size.isEmpty())
-            return {};
-        // The smallest picture at least as large as asked for, else the largest.
-        int side = kIconSides.back();
-        for (const int candidate : kIconSides) {
-            if (candidate >= size.width() && candidate >= size.height()) {
-                side = candidate;
-                break;
-            }
-        }
-        const QImage picture = builtInPicture(side);
-        if (picture.isNull())
-            return {};
-        if (picture.size() != size)
-            return QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        return QPixmap::fromImage(picture);
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (const int side : kIconSides)
-            sizes << QSize(side, side);
-        return sizes;
-    }
-
-    QIconEngine *clone() const override { return new BuiltInIconEngine; }
-    QString key() const override { return QStringLiteral("vijfraad-built-in"); }
-};
 
 } // namespace
 
@@ -103,7 +54,13 @@ void installApplicationIcon()
         return;
     // Rendered from the suite's SVG at build time, so nothing is decoded or rendered at
     // run time.
-    QGuiApplication::setWindowIcon(QIcon(new BuiltInIconEngine));
+    QIcon icon;
+    for (const int side : kIconSides) {
+        const QImage picture = builtInPicture(side);
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    QGuiApplication::setWindowIcon(icon);
 }
 
 } // namespace desktop

@@ -2,7 +2,6 @@
 #include "form2.h"
 
 #include "desktop/application.h"
-#include "desktop/fonts.h"
 
 #include <QApplication>
 
@@ -10,7 +9,6 @@ int main(int argc, char *argv[])
 {
     desktop::prepareApplication(desktop::kImageView);
     QApplication app(argc, argv);
-    desktop::installFonts();
     desktop::installApplicationIcon();
     TForm2 form;
     Form2 = &form;

@@ -142,6 +142,20 @@ std::string differenceFromAnyReference(const QImage &image, const SuiteFile &fil
     return why;
 }
 
+// Every file of the folder shows one of its references or is refused with a clean message.
+void expectReferenceOrCleanError(const QList<SuiteFile> &files)
+{
+    ASSERT_FALSE(files.isEmpty());
+    for (const SuiteFile &file : files) {
+        SCOPED_TRACE(file.path.toStdString());
+        const Loaded loaded = load(file);
+        if (loaded.error.isEmpty())
+            EXPECT_EQ(differenceFromAnyReference(loaded.image, file), "");
+        else
+            EXPECT_TRUE(kCleanErrors.contains(loaded.error)) << loaded.error.toStdString();
+    }
+}
+
 class BmpSuite : public ::testing::Test
 {
 protected:
@@ -169,28 +183,10 @@ TEST_F(BmpSuite, ShowsEveryGoodFileExactlyAsItsReference)
 
 TEST_F(BmpSuite, ShowsEachQuestionableFileAsAReferenceOrRefusesItCleanly)
 {
-    const QList<SuiteFile> files = suiteFiles(QStringLiteral("q"));
-    ASSERT_FALSE(files.isEmpty());
-    for (const SuiteFile &file : files) {
-        SCOPED_TRACE(file.path.toStdString());
-        const Loaded loaded = load(file);
-        if (loaded.error.isEmpty())
-            EXPECT_EQ(differenceFromAnyReference(loaded.image, file), "");
-        else
-            EXPECT_TRUE(kCleanErrors.contains(loaded.error)) << loaded.error.toStdString();
-    }
+    expectReferenceOrCleanError(suiteFiles(QStringLiteral("q")));
 }
 
 TEST_F(BmpSuite, RefusesEachBadFileCleanlyOrShowsTheIntactPicture)
 {
-    const QList<SuiteFile> files = suiteFiles(QStringLiteral("b"));
-    ASSERT_FALSE(files.isEmpty());
-    for (const SuiteFile &file : files) {
-        SCOPED_TRACE(file.path.toStdString());
-        const Loaded loaded = load(file);
-        if (loaded.error.isEmpty())
-            EXPECT_EQ(differenceFromAnyReference(loaded.image, file), "");
-        else
-            EXPECT_TRUE(kCleanErrors.contains(loaded.error)) << loaded.error.toStdString();
-    }
+    expectReferenceOrCleanError(suiteFiles(QStringLiteral("b")));
 }
