@@ -1,4 +1,4 @@
-// Decodes bit-field bitmaps channel by channel and checks run-length streams and colour indices before a picture is shown.
+// Decodes direct-colour bitmaps, bit fields channel by channel, and checks run-length streams and colour indices before a picture is shown.
 #include "desktop/bitmap_decoder.h"
 
 #include <QByteArray>
@@ -135,6 +135,23 @@ bool readBitFields(QIODevice &device, QImage &image, bool topDown, int bitCount,
                                    | quint32(p[3]) << 24);
             }
         }
+    }
+    return true;
+}
+
+bool readRgbTriples(QIODevice &device, QImage &image, bool topDown)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowBytes = (qsizetype(width) * 24 + 31) / 32 * 4;
+    std::vector<uchar> row(static_cast<size_t>(rowBytes));
+    for (int i = 0; i < height; ++i) {
+        if (device.read(reinterpret_cast<char *>(row.data()), rowBytes) != rowBytes)
+            return false;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(topDown ? i : height - 1 - i));
+        const uchar *p = row.data();
+        for (int x = 0; x < width; ++x, p += 3)
+            line[x] = qRgb(p[2], p[1], p[0]);
     }
     return true;
 }

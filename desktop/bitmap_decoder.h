@@ -1,4 +1,4 @@
-// The parts of bitmap reading that Qt's decoder gets wrong: bit-field pixels and the checks of run-length streams and colour indices.
+// The parts of bitmap reading done without Qt's decoder: direct-colour pixels and the checks of run-length streams and colour indices.
 #ifndef DESKTOP_BITMAP_DECODER_H
 #define DESKTOP_BITMAP_DECODER_H
 
@@ -32,6 +32,11 @@ bool masksAreWholeBytes(const ChannelMasks &masks);
 // is 0 and an absent alpha opaque. False if the device runs short.
 bool readBitFields(QIODevice &device, QImage &image, bool topDown, int bitCount,
                    const ChannelMasks &masks);
+
+// Fills image (Format_RGB32) from rows of 24-bit pixels, blue, green and red bytes, read
+// from device, each row padded to four bytes, the bottom row first unless topDown. False
+// if the device runs short.
+bool readRgbTriples(QIODevice &device, QImage &image, bool topDown);
 
 // Whether stream is a whole run-length picture of bitCount (4 or 8) bits: every run,
 // literal group and jump stays inside its row and the width x height picture, and the

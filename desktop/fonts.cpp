@@ -1,10 +1,16 @@
 // Registers the embedded Liberation Sans faces under the names the windows were designed with.
 #include "desktop/fonts.h"
 
+#include <QGuiApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
+
+#include <future>
+#include <vector>
+#include <system_error>
 
 namespace desktop {
 
@@ -23,14 +29,10 @@ QFont fontNamed(const QString &family, int pixelHeight)
     return font;
 }
 
-} // namespace
-
-void installFonts()
+// Setting up the font database reads the system's whole font configuration; the faces
+// themselves are parsed as they are added. The font database may be used from any thread.
+void registerFaces()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     for (const char *file : {":/desktop/fonts/LiberationSans-Regular.ttf",
                              ":/desktop/fonts/LiberationSans-Bold.ttf"}) {
         const QResource face(QString::fromLatin1(file));
@@ -43,8 +45,71 @@ void installFonts()
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         }
     }
+}
+
+// Measuring once finds each size's face and its fallback faces, which the font database
+// keeps for every thread (the faces' glyph caches stay with this one). Fallbacks are kept
+// by script: the common script of an empty box as well as the Latin of a caption. A
+// control is measured in the application's font before it takes its form's.
+void registerAndMeasure(const std::vector<int> &sansSerifHeights)
+{
+    registerFaces();
+    std::vector<QFont> fonts{QGuiApplication::font()};
+    for (const int height : sansSerifHeights)
+        fonts.push_back(sansSerifFont(height));
+    for (const QFont &font : fonts) {
+        const QFontMetrics metrics(font);
+        metrics.height();
+        metrics.boundingRect(QStringLiteral("Invoer speler 1"));
+    }
+}
+
+void mapDesignedNames()
+{
     QFont::insertSubstitution(kSansSerifName, kEmbeddedFamily);
     QFont::insertSubstitution(kRowLetterName, kEmbeddedFamily);
+}
+
+enum class Registration { NotStarted, Started, Done };
+Registration registration = Registration::NotStarted;
+std::future<void> registering;
+
+// The registration must not outlive the font database, whatever ends the program.
+void finishRegistering()
+{
+    if (registering.valid())
+        registering.wait();
+}
+
+} // namespace
+
+void startInstallingFonts(const std::vector<int> &sansSerifHeights)
+{
+    if (registration != Registration::NotStarted)
+        return;
+    registration = Registration::Started;
+    // QFont's substitution table is not guarded against other threads: it is filled here,
+    // before the thread starts, and only read afterwards.
+    mapDesignedNames();
+    try {
+        registering = std::async(std::launch::async, registerAndMeasure, sansSerifHeights);
+        qAddPostRoutine(finishRegistering);
+    } catch (const std::system_error &) {
+        // No thread to be had: installFonts() registers them itself.
+    }
+}
+
+void installFonts()
+{
+    if (registration == Registration::Done)
+        return;
+    if (registration == Registration::NotStarted)
+        mapDesignedNames();
+    if (registering.valid())
+        registering.get();
+    else
+        registerFaces();
+    registration = Registration::Done;
 }
 
 QFont sansSerifFont(int pixelHeight)

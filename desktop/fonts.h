@@ -2,12 +2,20 @@
 #ifndef DESKTOP_FONTS_H
 #define DESKTOP_FONTS_H
 
+#include <vector>
+
 class QFont;
 
 namespace desktop {
 
-// Registers the embedded faces and maps the designed font names onto them.
-// Needs a QGuiApplication; calling it again does nothing.
+// Maps the designed font names onto the embedded faces and starts registering these on a
+// thread of its own, then measuring a text in "MS Sans Serif" at each of sansSerifHeights
+// (pixels), so that the font system is ready by the time the main thread needs it. Needs a
+// QGuiApplication; only the first call of this or installFonts() does anything.
+void startInstallingFonts(const std::vector<int> &sansSerifHeights = {});
+
+// Registers the embedded faces, or waits for the registration started before, and maps
+// the designed font names onto them. Needs a QGuiApplication; calling it again does nothing.
 void installFonts();
 
 // "MS Sans Serif" with a character height of pixelHeight pixels.

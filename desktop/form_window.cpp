@@ -19,7 +19,7 @@ FormWindow::FormWindow(const QString &caption, const QRect &outerRect, const QCo
     setWindowTitle(caption);
     // The designed font names mean the embedded faces only once these are registered.
     installFonts();
-    setFont(sansSerifFont(11));
+    setFont(sansSerifFont(kFormFontHeight));
 
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colour);

@@ -9,6 +9,9 @@ class QColor;
 
 namespace desktop {
 
+// The pixel height of a form's own "MS Sans Serif", which its controls take unless told otherwise.
+inline constexpr int kFormFontHeight = 11;
+
 class FormWindow : public QScrollArea
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-// Stands in for the picture loader: checks a Windows bitmap's headers against the file, decodes bit-field pixels itself and lets Qt decode the rest.
+// Stands in for the picture loader: checks a Windows bitmap's headers against the file, decodes direct-colour pixels itself and lets Qt decode the rest.
 #include "desktop/picture.h"
 
 #include "desktop/bitmap_decoder.h"
@@ -75,7 +75,7 @@ struct BitmapLayout
     bool runLengthEncoded = false;
     int colours = 0;            // colour table entries, up to 8 bits a pixel
     bitmap::ChannelMasks masks; // 16 and 32 bits a pixel
-    bool ownDecoder = false;    // channels that Qt's decoder would scale wrong
+    bool ownDecoder = false;    // pixels decoded here, not by Qt's decoder
     qint64 pixelStart = 0;
     qint64 pixelEnd = 0; // the decoder must have read up to here
 };
@@ -176,7 +176,9 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
         !maskHeader
         && (compression == kUncompressed
             || (compression == kBitFields && bitmap::masksAreWholeBytes(layout.masks)));
-    layout.ownDecoder = bitCount == 16 || (bitCount == 32 && !qtScalesRight);
+    // Qt's decoder would scale these channels wrong. Triples are simple enough to decode
+    // here too, which keeps the commonest kind of picture clear of Qt's reader altogether.
+    layout.ownDecoder = bitCount == 16 || bitCount == 24 || (bitCount == 32 && !qtScalesRight);
 
     // Like Qt, take the pixel offset only when it points past the colour table.
     const qint32 offset = qint32(le32(head, 10));
@@ -199,16 +201,19 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
     return layout;
 }
 
-QImage readBitFields(QIODevice &device, const BitmapLayout &layout)
+QImage readDirectColour(QIODevice &device, const BitmapLayout &layout)
 {
     QImage image(int(layout.width), int(layout.height),
                  layout.masks.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         fail("Bitmap image is too large");
-    if (!device.seek(layout.pixelStart)
-        || !bitmap::readBitFields(device, image, layout.topDown, layout.bitCount, layout.masks)) {
+    const bool complete = device.seek(layout.pixelStart)
+            && (layout.bitCount == 24
+                        ? bitmap::readRgbTriples(device, image, layout.topDown)
+                        : bitmap::readBitFields(device, image, layout.topDown, layout.bitCount,
+                                                layout.masks));
+    if (!complete)
         streamReadError(); // the file shrank while being read
-    }
     return image;
 }
 
@@ -279,14 +284,18 @@ QImage readWithQt(QIODevice &device, const BitmapLayout &layout)
     return image;
 }
 
-QImage decode(QIODevice &device, qint64 fileSize, qint64 maxPixels)
+// Nothing where the pixels need Qt's decoder and it is not to be used.
+std::optional<QImage> decode(QIODevice &device, qint64 fileSize, qint64 maxPixels,
+                             bool qtDecoderAllowed = true)
 {
     const QByteArray head = device.read(kFileHeaderSize + kLargestInfoHeader);
     if (head.size() != qMin(fileSize, kFileHeaderSize + kLargestInfoHeader) || !device.seek(0))
         streamReadError();
     const BitmapLayout layout = checkHeaders(head, fileSize, maxPixels);
     if (layout.ownDecoder)
-        return readBitFields(device, layout);
+        return readDirectColour(device, layout);
+    if (!qtDecoderAllowed)
+        return std::nullopt;
     if (layout.runLengthEncoded)
         checkRunLengths(device, layout);
     return readWithQt(device, layout);
@@ -325,10 +334,12 @@ QImage loadPictureFromBytes(const QByteArray &bytes, qint64 maxPixels)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, bytes.size(), maxPixels);
+    return *decode(buffer, bytes.size(), maxPixels);
 }
 
-QImage loadPicture(const QString &fileName)
+namespace {
+
+std::optional<QImage> loadFile(const QString &fileName, bool qtDecoderAllowed)
 {
     const QString extension = extensionOf(fileName);
     if (extension.compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
@@ -354,7 +365,19 @@ QImage loadPicture(const QString &fileName)
     }
     if (status.st_size == 0)
         return QImage();
-    return decode(file, status.st_size, kMaxPicturePixels);
+    return decode(file, status.st_size, kMaxPicturePixels, qtDecoderAllowed);
+}
+
+} // namespace
+
+QImage loadPicture(const QString &fileName)
+{
+    return *loadFile(fileName, true);
+}
+
+std::optional<QImage> loadPictureWithoutQtDecoder(const QString &fileName)
+{
+    return loadFile(fileName, false);
 }
 
 } // namespace desktop

@@ -191,7 +191,7 @@ void TForm1::createControls()
 
         auto *edit = new QLineEdit(client);
         edit->setObjectName(QStringLiteral("Edit%1").arg(player));
-        edit->setFont(desktop::sansSerifFont(21));
+        edit->setFont(desktop::sansSerifFont(kEditFontHeight));
         edit->setMaxLength(game::GameSession::kInputLimit);
         edit->setValidator(new Latin1Validator(edit));
         place(edit, kEdits[i]);
@@ -205,7 +205,7 @@ void TForm1::createControls()
 
         auto *score = new QLabel(client);
         score->setObjectName(QStringLiteral("Label%1").arg(12 + player));
-        score->setFont(desktop::sansSerifFont(16));
+        score->setFont(desktop::sansSerifFont(kScoreFontHeight));
         setTextColour(score, desktop::clYellow);
         score->move(left, kScoreTop);
         score->adjustSize();

@@ -5,6 +5,7 @@
 #include "desktop/image_control.h"
 #include "desktop/message_box.h"
 #include "desktop/picture.h"
+#include "desktop/picture_in_advance.h"
 #include "desktop/window_hints.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ QPoint centredOnScreen(const QRect &screen, const QSize &windowSize)
 // loop runs makes Qt process every pending event, timers included, and the start must
 // handle no events before its loop. On X11 a tool window is a utility window, transient
 // for the application; the task bar and the pager are told separately to leave it out.
-TForm2::TForm2(int lifetimeMs)
+TForm2::TForm2(int lifetimeMs, desktop::PictureInAdvance *picture)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     if (lifetimeMs < 0)
@@ -64,7 +65,7 @@ TForm2::TForm2(int lifetimeMs)
     connect(m_timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     m_timer1->start();
 
-    FormCreate();
+    FormCreate(picture);
 
     m_constructed = true;
     // The timer fired inside the error report's modal loop while this constructor was
@@ -95,10 +96,11 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::FormCreate()
+void TForm2::FormCreate(desktop::PictureInAdvance *picture)
 {
     try {
-        m_image1->setPicture(desktop::loadPicture(QString::fromLatin1(kPictureFile)));
+        m_image1->setPicture(picture ? picture->take()
+                                     : desktop::loadPicture(QString::fromLatin1(kPictureFile)));
     } catch (const desktop::PictureError &error) {
         desktop::showError(error.message());
     }

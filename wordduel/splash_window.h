@@ -8,6 +8,7 @@ class QTimer;
 
 namespace desktop {
 class ImageControl;
+class PictureInAdvance;
 }
 
 // Where a window of windowSize sits when centred on a screen: half the spare room on
@@ -25,8 +26,10 @@ public:
     static constexpr int kLifetimeMs = 4000;
     static constexpr const char *kPictureFile = "Startbeeld.bmp";
 
-    // No parent: the splash has no owner and frees itself when its timer fires.
-    explicit TForm2(int lifetimeMs = kLifetimeMs);
+    // No parent: the splash has no owner and frees itself when its timer fires. Its
+    // picture comes from picture where one is given (it must be of kPictureFile), else
+    // the file is read here.
+    explicit TForm2(int lifetimeMs = kLifetimeMs, desktop::PictureInAdvance *picture = nullptr);
 
     desktop::ImageControl *Image1() const { return m_image1; }
     QTimer *Timer1() const { return m_timer1; }
@@ -40,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(desktop::PictureInAdvance *picture);
     void Timer1Timer();
 
     desktop::ImageControl *m_image1 = nullptr;

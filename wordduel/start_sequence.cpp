@@ -3,6 +3,7 @@
 
 #include "desktop/application.h"
 #include "desktop/fonts.h"
+#include "desktop/picture_in_advance.h"
 #include "wordduel/main_window.h"
 #include "wordduel/splash_window.h"
 
@@ -49,31 +50,36 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
             options.watchStep(step, splash);
     };
 
+    // Making the application object takes the main thread a good while, mostly waiting on
+    // the window system; the splash's picture is read meanwhile. Any failure to read it is
+    // still reported as the splash is created.
+    desktop::PictureInAdvance splashPicture(QString::fromLatin1(TForm2::kPictureFile));
     QApplication application(argc, argv);
-    // The fonts are registered only once the splash is up: the splash shows no text, and
-    // setting up the font system is the costliest step before the main window.
     tell(StartStep::ApplicationInitialised, nullptr);
 
     // The splash frees itself once its timer has fired, so it is only ever watched
     // through a guarded pointer.
     const QPointer<TForm2> SplashWindow =
-            new TForm2(options.splashLifetimeMs.value_or(TForm2::kLifetimeMs));
+            new TForm2(options.splashLifetimeMs.value_or(TForm2::kLifetimeMs), &splashPicture);
     // However the run ends, a splash whose time was not up goes with the program.
     const auto freeSplash = qScopeGuard([&SplashWindow] { delete SplashWindow.data(); });
     tell(StartStep::SplashCreated, SplashWindow);
 
     if (SplashWindow) {
         SplashWindow->show();
+        // The splash shows no text, and setting up the font system is the costliest step
+        // before the main window: it runs beside the splash's first paint, once the splash
+        // has asked to be mapped, and is waited for once the splash is up.
+        desktop::startInstallingFonts(
+            {TForm1::kMeasuredFontHeights.begin(), TForm1::kMeasuredFontHeights.end()});
         // Invalidated and painted at once; where the window system draws a window only
         // once it has mapped it, that paint happens as the window is exposed, so the
         // exposure is waited for: either way the splash is on the screen before step 4.
         SplashWindow->repaint();
         waitUntilExposed(*SplashWindow);
     }
-    // Only now, for the same reason; an error box shown earlier installs both itself.
-    // The splash gets the icon as well.
+    // An error box shown earlier has waited for the fonts itself.
     desktop::installFonts();
-    desktop::installApplicationIcon();
     tell(StartStep::SplashShown, SplashWindow);
 
     std::unique_ptr<TForm1> mainWindow = options.createMainWindow
@@ -86,6 +92,10 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
     tell(StartStep::MainWindowCreated, SplashWindow);
 
     Form1->show();
+    // The icon is only the window manager's to show. Set now, it is converted and sent
+    // once for each window, after both are up; a window made after it gets it twice over.
+    // An error box shown earlier has set it already.
+    desktop::installApplicationIcon();
     tell(StartStep::LoopStarting, SplashWindow);
     const int exitCode = application.exec();
     tell(StartStep::LoopEnded, SplashWindow);

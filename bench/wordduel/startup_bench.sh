@@ -57,6 +57,12 @@ watch_maps() {
 watch_maps &
 watcher_pid=$!
 sleep 1
+# A map is stamped when the watcher reads it, so on a machine with few cores the watcher
+# must not wait behind the program it watches (or its threads): where allowed, it runs at
+# a higher priority than anything under test.
+watchers=$(pgrep -P "$watcher_pid")
+renice -n -10 -p "$watcher_pid" $watchers $(for pid in $watchers; do pgrep -P "$pid"; done) \
+    >/dev/null 2>&1 || true
 
 # One run: sets run_ms to the milliseconds from launch to each titled window being mapped,
 # in the order of the titles given, and run_kb to the resident memory once the program has

@@ -73,7 +73,13 @@ check_dialog() { # id what
 check_identity() { # id what wm_class
     local id=$1 what=$2 icons size
     [ -n "$id" ] || { fail "$what: no window"; return; }
-    icons=$(xprop -len 100000000 -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    # The game sets its icon just after showing its window, which may be a moment after
+    # the window was found.
+    for _ in $(seq 20); do
+        icons=$(xprop -len 100000000 -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+        grep -q "Icon (128 x 128)" <<<"$icons" && break
+        sleep 0.1
+    done
     for size in 16 24 32 48 64 128; do
         grep -q "Icon ($size x $size)" <<<"$icons" || fail "$what: no ${size} px icon: $icons"
     done

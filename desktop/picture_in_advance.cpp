@@ -1,0 +1,42 @@
+// Lets the start-up picture load while the application object is being made, which takes the main thread's first tens of milliseconds.
+#include "desktop/picture_in_advance.h"
+
+#include "desktop/picture.h"
+
+#include <QThread>
+
+#include <system_error>
+
+namespace desktop {
+
+PictureInAdvance::PictureInAdvance(const QString &fileName)
+    : m_fileName(fileName)
+{
+    // Qt takes the first thread that asks who it is for the main one, and the reader
+    // below makes Qt objects; asking here settles it before the reader starts.
+    QThread::currentThread();
+    try {
+        m_early = std::async(std::launch::async, loadPictureWithoutQtDecoder, m_fileName);
+    } catch (const std::system_error &) {
+        // No thread to be had: take() reads the file itself.
+    }
+}
+
+PictureInAdvance::~PictureInAdvance()
+{
+    // A picture never taken is still waited for, so the thread never outlives its file name.
+    if (m_early.valid())
+        m_early.wait();
+}
+
+QImage PictureInAdvance::take()
+{
+    if (m_early.valid()) {
+        std::optional<QImage> early = m_early.get();
+        if (early)
+            return *std::move(early);
+    }
+    return loadPicture(m_fileName);
+}
+
+} // namespace desktop
