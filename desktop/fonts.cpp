@@ -1,6 +1,8 @@
 // Registers the embedded Liberation Sans faces under the names the windows were designed with.
 #include "desktop/fonts.h"
 
+#include "desktop/background_work.h"
+
 #include <QGuiApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -10,7 +12,6 @@
 
 #include <future>
 #include <vector>
-#include <system_error>
 
 namespace desktop {
 
@@ -91,12 +92,10 @@ void startInstallingFonts(const std::vector<int> &sansSerifHeights)
     // QFont's substitution table is not guarded against other threads: it is filled here,
     // before the thread starts, and only read afterwards.
     mapDesignedNames();
-    try {
-        registering = std::async(std::launch::async, registerAndMeasure, sansSerifHeights);
+    // Where no thread could be had, installFonts() registers them itself.
+    registering = startInBackground(registerAndMeasure, sansSerifHeights);
+    if (registering.valid())
         qAddPostRoutine(finishRegistering);
-    } catch (const std::system_error &) {
-        // No thread to be had: installFonts() registers them itself.
-    }
 }
 
 void installFonts()

@@ -1,11 +1,10 @@
 // Lets the start-up picture load while the application object is being made, which takes the main thread's first tens of milliseconds.
 #include "desktop/picture_in_advance.h"
 
+#include "desktop/background_work.h"
 #include "desktop/picture.h"
 
 #include <QThread>
-
-#include <system_error>
 
 namespace desktop {
 
@@ -15,11 +14,8 @@ PictureInAdvance::PictureInAdvance(const QString &fileName)
     // Qt takes the first thread that asks who it is for the main one, and the reader
     // below makes Qt objects; asking here settles it before the reader starts.
     QThread::currentThread();
-    try {
-        m_early = std::async(std::launch::async, loadPictureWithoutQtDecoder, m_fileName);
-    } catch (const std::system_error &) {
-        // No thread to be had: take() reads the file itself.
-    }
+    // Where no thread could be had, take() reads the file itself.
+    m_early = startInBackground(loadPictureWithoutQtDecoder, m_fileName);
 }
 
 PictureInAdvance::~PictureInAdvance()
