@@ -10,6 +10,8 @@
 #include <QResource>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 #include <future>
 #include <vector>
 
@@ -30,10 +32,15 @@ QFont fontNamed(const QString &family, int pixelHeight)
     return font;
 }
 
-// Setting up the font database reads the system's whole font configuration; the faces
-// themselves are parsed as they are added. The font database may be used from any thread.
+std::shared_future<void> configurationLoading;
+
+// Setting up the font database reads the system's whole font configuration (started
+// early by startLoadingFontConfiguration); the faces themselves are parsed as they are
+// added. The font database may be used from any thread.
 void registerFaces()
 {
+    if (configurationLoading.valid())
+        configurationLoading.wait();
     for (const char *file : {":/desktop/fonts/LiberationSans-Regular.ttf",
                              ":/desktop/fonts/LiberationSans-Bold.ttf"}) {
         const QResource face(QString::fromLatin1(file));
@@ -83,6 +90,16 @@ void finishRegistering()
 }
 
 } // namespace
+
+void startLoadingFontConfiguration()
+{
+    if (configurationLoading.valid() || registration != Registration::NotStarted)
+        return;
+    // Where no thread could be had, the font database reads it when it starts.
+    auto loading = startInBackground([] { FcInit(); });
+    if (loading.valid())
+        configurationLoading = loading.share();
+}
 
 void startInstallingFonts(const std::vector<int> &sansSerifHeights)
 {

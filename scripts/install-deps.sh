@@ -4,14 +4,14 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2
   xvfb xdotool x11-utils
   openbox weston qt6-wayland
   appstream desktop-file-utils dpkg-dev librsvg2-bin file
-  util-linux
+  util-linux procps
   openbox dbus at-spi2-core python3 python3-pyatspi
 )
 

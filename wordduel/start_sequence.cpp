@@ -51,9 +51,11 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
     };
 
     // Making the application object takes the main thread a good while, mostly waiting on
-    // the window system; the splash's picture is read meanwhile. Any failure to read it is
-    // still reported as the splash is created.
+    // the window system; the splash's picture and the system's font configuration are
+    // read meanwhile. Any failure to read the picture is still reported as the splash is
+    // created.
     desktop::PictureInAdvance splashPicture(QString::fromLatin1(TForm2::kPictureFile));
+    desktop::startLoadingFontConfiguration();
     QApplication application(argc, argv);
     tell(StartStep::ApplicationInitialised, nullptr);
 

@@ -1,4 +1,4 @@
-// Registering the embedded faces on a thread of their own: once waited for, the designed names find them.
+// Registering the embedded faces on threads of their own: once waited for, the designed names find them.
 #include "desktop/fonts.h"
 
 #include <QApplication>
@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // As the game does: the font library starts reading its configuration before the
+    // application object exists.
+    desktop::startLoadingFontConfiguration();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
