@@ -23,7 +23,9 @@ void prepareApplication(const ProgramIdentity &program);
 
 // Gives every window of the program the suite's icon, unless the application already
 // has an icon. Needs the application object; the windows created afterwards carry it
-// from the start and those already there are updated.
+// from the start and those already there are updated. Best called once the program's
+// windows are shown: Qt converts and sends the icon to a window once when updating it,
+// but twice when creating it.
 void installApplicationIcon();
 
 } // namespace desktop

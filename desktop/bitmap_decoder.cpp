@@ -104,8 +104,8 @@ bool masksAreWholeBytes(const ChannelMasks &masks)
            && (masks.alpha == 0 || isByte(masks.alpha));
 }
 
-bool readBitFields(QIODevice &device, QImage &image, bool topDown, int bitCount,
-                   const ChannelMasks &masks)
+bool readDirectColour(QIODevice &device, QImage &image, bool topDown, int bitCount,
+                      const ChannelMasks &masks)
 {
     const int width = image.width();
     const int height = image.height();
@@ -129,29 +129,15 @@ bool readBitFields(QIODevice &device, QImage &image, bool topDown, int bitCount,
         if (bitCount == 16) {
             for (int x = 0; x < width; ++x, p += 2)
                 line[x] = colours[quint32(p[0]) | quint32(p[1]) << 8];
+        } else if (bitCount == 24) {
+            for (int x = 0; x < width; ++x, p += 3)
+                line[x] = qRgb(p[2], p[1], p[0]);
         } else {
             for (int x = 0; x < width; ++x, p += 4) {
                 line[x] = channels(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
                                    | quint32(p[3]) << 24);
             }
         }
-    }
-    return true;
-}
-
-bool readRgbTriples(QIODevice &device, QImage &image, bool topDown)
-{
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype rowBytes = (qsizetype(width) * 24 + 31) / 32 * 4;
-    std::vector<uchar> row(static_cast<size_t>(rowBytes));
-    for (int i = 0; i < height; ++i) {
-        if (device.read(reinterpret_cast<char *>(row.data()), rowBytes) != rowBytes)
-            return false;
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(topDown ? i : height - 1 - i));
-        const uchar *p = row.data();
-        for (int x = 0; x < width; ++x, p += 3)
-            line[x] = qRgb(p[2], p[1], p[0]);
     }
     return true;
 }

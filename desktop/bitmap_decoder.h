@@ -26,17 +26,13 @@ bool masksAreValid(const ChannelMasks &masks, int bitCount);
 // only layouts Qt's decoder scales right.
 bool masksAreWholeBytes(const ChannelMasks &masks);
 
-// Fills image (Format_RGB32, or Format_ARGB32 when masks.alpha is set) from rows of 16- or
-// 32-bit pixels read from device, each row padded to four bytes, the bottom row first
-// unless topDown. Every channel is scaled to 8 bits over its full range; an absent colour
-// is 0 and an absent alpha opaque. False if the device runs short.
-bool readBitFields(QIODevice &device, QImage &image, bool topDown, int bitCount,
-                   const ChannelMasks &masks);
-
-// Fills image (Format_RGB32) from rows of 24-bit pixels, blue, green and red bytes, read
-// from device, each row padded to four bytes, the bottom row first unless topDown. False
-// if the device runs short.
-bool readRgbTriples(QIODevice &device, QImage &image, bool topDown);
+// Fills image (Format_RGB32, or Format_ARGB32 when masks.alpha is set) from rows of 16-,
+// 24- or 32-bit pixels read from device, each row padded to four bytes, the bottom row
+// first unless topDown. 24-bit pixels are blue, green and red bytes; at 16 and 32 bits
+// masks tell the channels, each scaled to 8 bits over its full range, an absent colour
+// 0 and an absent alpha opaque. False if the device runs short.
+bool readDirectColour(QIODevice &device, QImage &image, bool topDown, int bitCount,
+                      const ChannelMasks &masks);
 
 // Whether stream is a whole run-length picture of bitCount (4 or 8) bits: every run,
 // literal group and jump stays inside its row and the width x height picture, and the

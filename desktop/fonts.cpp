@@ -101,7 +101,7 @@ void startLoadingFontConfiguration()
         configurationLoading = loading.share();
 }
 
-void startInstallingFonts(const std::vector<int> &sansSerifHeights)
+void startInstallingFonts(std::span<const int> sansSerifHeights)
 {
     if (registration != Registration::NotStarted)
         return;
@@ -110,7 +110,8 @@ void startInstallingFonts(const std::vector<int> &sansSerifHeights)
     // before the thread starts, and only read afterwards.
     mapDesignedNames();
     // Where no thread could be had, installFonts() registers them itself.
-    registering = startInBackground(registerAndMeasure, sansSerifHeights);
+    registering = startInBackground(registerAndMeasure, std::vector<int>(sansSerifHeights.begin(),
+                                                                         sansSerifHeights.end()));
     if (registering.valid())
         qAddPostRoutine(finishRegistering);
 }

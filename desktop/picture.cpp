@@ -201,19 +201,17 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
     return layout;
 }
 
-QImage readDirectColour(QIODevice &device, const BitmapLayout &layout)
+QImage decodeDirectColour(QIODevice &device, const BitmapLayout &layout)
 {
     QImage image(int(layout.width), int(layout.height),
                  layout.masks.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         fail("Bitmap image is too large");
-    const bool complete = device.seek(layout.pixelStart)
-            && (layout.bitCount == 24
-                        ? bitmap::readRgbTriples(device, image, layout.topDown)
-                        : bitmap::readBitFields(device, image, layout.topDown, layout.bitCount,
-                                                layout.masks));
-    if (!complete)
+    if (!device.seek(layout.pixelStart)
+        || !bitmap::readDirectColour(device, image, layout.topDown, layout.bitCount,
+                                     layout.masks)) {
         streamReadError(); // the file shrank while being read
+    }
     return image;
 }
 
@@ -293,7 +291,7 @@ std::optional<QImage> decode(QIODevice &device, qint64 fileSize, qint64 maxPixel
         streamReadError();
     const BitmapLayout layout = checkHeaders(head, fileSize, maxPixels);
     if (layout.ownDecoder)
-        return readDirectColour(device, layout);
+        return decodeDirectColour(device, layout);
     if (!qtDecoderAllowed)
         return std::nullopt;
     if (layout.runLengthEncoded)

@@ -18,13 +18,6 @@ PictureInAdvance::PictureInAdvance(const QString &fileName)
     m_early = startInBackground(loadPictureWithoutQtDecoder, m_fileName);
 }
 
-PictureInAdvance::~PictureInAdvance()
-{
-    // A picture never taken is still waited for, so the thread never outlives its file name.
-    if (m_early.valid())
-        m_early.wait();
-}
-
 QImage PictureInAdvance::take()
 {
     if (m_early.valid()) {

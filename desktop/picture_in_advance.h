@@ -17,10 +17,6 @@ class PictureInAdvance
 {
 public:
     explicit PictureInAdvance(const QString &fileName);
-    ~PictureInAdvance();
-
-    PictureInAdvance(const PictureInAdvance &) = delete;
-    PictureInAdvance &operator=(const PictureInAdvance &) = delete;
 
     // Waits for the thread and finishes on the calling thread what needs Qt's decoder.
     // Throws PictureError as loadPicture does. A second call reads the file again.
@@ -28,6 +24,8 @@ public:
 
 private:
     QString m_fileName;
+    // A future of std::async waits for its thread when it goes, taken or not, so the
+    // thread never outlives the object.
     std::future<std::optional<QImage>> m_early;
 };
 

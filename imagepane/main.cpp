@@ -9,10 +9,10 @@ int main(int argc, char *argv[])
 {
     desktop::prepareApplication(desktop::kImagePane);
     QApplication app(argc, argv);
-    desktop::installApplicationIcon();
     TForm1 form;
     Form1 = &form;
     form.show();
+    desktop::installApplicationIcon();
     const int result = app.exec();
     Form1 = nullptr;
     return result;

@@ -9,10 +9,10 @@ int main(int argc, char *argv[])
 {
     desktop::prepareApplication(desktop::kImageView);
     QApplication app(argc, argv);
-    desktop::installApplicationIcon();
     TForm2 form;
     Form2 = &form;
     form.show();
+    desktop::installApplicationIcon();
     const int result = app.exec();
     Form2 = nullptr;
     return result;

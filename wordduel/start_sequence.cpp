@@ -71,17 +71,14 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
         SplashWindow->show();
         // The splash shows no text, and setting up the font system is the costliest step
         // before the main window: it runs beside the splash's first paint, once the splash
-        // has asked to be mapped, and is waited for once the splash is up.
-        desktop::startInstallingFonts(
-            {TForm1::kMeasuredFontHeights.begin(), TForm1::kMeasuredFontHeights.end()});
+        // has asked to be mapped, and the main window waits for it as it is made.
+        desktop::startInstallingFonts(TForm1::kMeasuredFontHeights);
         // Invalidated and painted at once; where the window system draws a window only
         // once it has mapped it, that paint happens as the window is exposed, so the
         // exposure is waited for: either way the splash is on the screen before step 4.
         SplashWindow->repaint();
         waitUntilExposed(*SplashWindow);
     }
-    // An error box shown earlier has waited for the fonts itself.
-    desktop::installFonts();
     tell(StartStep::SplashShown, SplashWindow);
 
     std::unique_ptr<TForm1> mainWindow = options.createMainWindow
@@ -94,9 +91,8 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
     tell(StartStep::MainWindowCreated, SplashWindow);
 
     Form1->show();
-    // The icon is only the window manager's to show. Set now, it is converted and sent
-    // once for each window, after both are up; a window made after it gets it twice over.
-    // An error box shown earlier has set it already.
+    // Only the window manager shows the icon, so it comes once both windows are up (an
+    // error box shown earlier has set it already).
     desktop::installApplicationIcon();
     tell(StartStep::LoopStarting, SplashWindow);
     const int exitCode = application.exec();

@@ -11,8 +11,10 @@
 
 TEST(FontsInAdvance, StandInForTheDesignedNamesOnceWaitedFor)
 {
-    desktop::startInstallingFonts({11, 21});
-    desktop::startInstallingFonts({16}); // only the first call starts anything
+    const int measured[] = {11, 21};
+    const int more[] = {16};
+    desktop::startInstallingFonts(measured);
+    desktop::startInstallingFonts(more); // only the first call starts anything
     // Qt keeps substitutes in lower case; they are in place before the faces are.
     EXPECT_EQ(QFont::substitute(QStringLiteral("MS Sans Serif")), QStringLiteral("liberation sans"));
     EXPECT_EQ(QFont::substitute(QStringLiteral("WST_Engl")), QStringLiteral("liberation sans"));

@@ -10,13 +10,5 @@ start_weston() {
     weston --backend=headless-backend.so --socket="$weston_socket" --idle-time=0 \
         --no-config >"$weston_work/weston.log" 2>&1 &
     weston_pid=$!
-    local tries=0
-    until [ -S "$XDG_RUNTIME_DIR/$weston_socket" ]; do
-        if ! kill -0 "$weston_pid" 2>/dev/null || [ "$tries" -ge 400 ]; then
-            cat "$weston_work/weston.log" >&2
-            return 1
-        fi
-        tries=$((tries + 1))
-        sleep 0.05
-    done
+    await_server "$weston_pid" "$weston_work/weston.log" test -S "$XDG_RUNTIME_DIR/$weston_socket"
 }
