@@ -1,19 +1,10 @@
 // Registers the embedded Liberation Sans faces under the names the windows were designed with.
 #include "desktop/fonts.h"
 
-#include "desktop/background_work.h"
-
-#include <QGuiApplication>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
-
-#include <fontconfig/fontconfig.h>
-
-#include <future>
-#include <vector>
 
 namespace desktop {
 
@@ -32,15 +23,14 @@ QFont fontNamed(const QString &family, int pixelHeight)
     return font;
 }
 
-std::shared_future<void> configurationLoading;
+} // namespace
 
-// Setting up the font database reads the system's whole font configuration (started
-// early by startLoadingFontConfiguration); the faces themselves are parsed as they are
-// added. The font database may be used from any thread.
-void registerFaces()
+void installFonts()
 {
-    if (configurationLoading.valid())
-        configurationLoading.wait();
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     for (const char *file : {":/desktop/fonts/LiberationSans-Regular.ttf",
                              ":/desktop/fonts/LiberationSans-Bold.ttf"}) {
         const QResource face(QString::fromLatin1(file));
@@ -53,80 +43,8 @@ void registerFaces()
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         }
     }
-}
-
-// Measuring once finds each size's face and its fallback faces, which the font database
-// keeps for every thread (the faces' glyph caches stay with this one). Fallbacks are kept
-// by script: the common script of an empty box as well as the Latin of a caption. A
-// control is measured in the application's font before it takes its form's.
-void registerAndMeasure(const std::vector<int> &sansSerifHeights)
-{
-    registerFaces();
-    std::vector<QFont> fonts{QGuiApplication::font()};
-    for (const int height : sansSerifHeights)
-        fonts.push_back(sansSerifFont(height));
-    for (const QFont &font : fonts) {
-        const QFontMetrics metrics(font);
-        metrics.height();
-        metrics.boundingRect(QStringLiteral("Invoer speler 1"));
-    }
-}
-
-void mapDesignedNames()
-{
     QFont::insertSubstitution(kSansSerifName, kEmbeddedFamily);
     QFont::insertSubstitution(kRowLetterName, kEmbeddedFamily);
-}
-
-enum class Registration { NotStarted, Started, Done };
-Registration registration = Registration::NotStarted;
-std::future<void> registering;
-
-// The registration must not outlive the font database, whatever ends the program.
-void finishRegistering()
-{
-    if (registering.valid())
-        registering.wait();
-}
-
-} // namespace
-
-void startLoadingFontConfiguration()
-{
-    if (configurationLoading.valid() || registration != Registration::NotStarted)
-        return;
-    // Where no thread could be had, the font database reads it when it starts.
-    auto loading = startInBackground([] { FcInit(); });
-    if (loading.valid())
-        configurationLoading = loading.share();
-}
-
-void startInstallingFonts(std::span<const int> sansSerifHeights)
-{
-    if (registration != Registration::NotStarted)
-        return;
-    registration = Registration::Started;
-    // QFont's substitution table is not guarded against other threads: it is filled here,
-    // before the thread starts, and only read afterwards.
-    mapDesignedNames();
-    // Where no thread could be had, installFonts() registers them itself.
-    registering = startInBackground(registerAndMeasure, std::vector<int>(sansSerifHeights.begin(),
-                                                                         sansSerifHeights.end()));
-    if (registering.valid())
-        qAddPostRoutine(finishRegistering);
-}
-
-void installFonts()
-{
-    if (registration == Registration::Done)
-        return;
-    if (registration == Registration::NotStarted)
-        mapDesignedNames();
-    if (registering.valid())
-        registering.get();
-    else
-        registerFaces();
-    registration = Registration::Done;
 }
 
 QFont sansSerifFont(int pixelHeight)

@@ -282,9 +282,7 @@ QImage readWithQt(QIODevice &device, const BitmapLayout &layout)
     return image;
 }
 
-// Nothing where the pixels need Qt's decoder and it is not to be used.
-std::optional<QImage> decode(QIODevice &device, qint64 fileSize, qint64 maxPixels,
-                             bool qtDecoderAllowed = true)
+QImage decode(QIODevice &device, qint64 fileSize, qint64 maxPixels)
 {
     const QByteArray head = device.read(kFileHeaderSize + kLargestInfoHeader);
     if (head.size() != qMin(fileSize, kFileHeaderSize + kLargestInfoHeader) || !device.seek(0))
@@ -292,8 +290,6 @@ std::optional<QImage> decode(QIODevice &device, qint64 fileSize, qint64 maxPixel
     const BitmapLayout layout = checkHeaders(head, fileSize, maxPixels);
     if (layout.ownDecoder)
         return decodeDirectColour(device, layout);
-    if (!qtDecoderAllowed)
-        return std::nullopt;
     if (layout.runLengthEncoded)
         checkRunLengths(device, layout);
     return readWithQt(device, layout);
@@ -332,12 +328,10 @@ QImage loadPictureFromBytes(const QByteArray &bytes, qint64 maxPixels)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return *decode(buffer, bytes.size(), maxPixels);
+    return decode(buffer, bytes.size(), maxPixels);
 }
 
-namespace {
-
-std::optional<QImage> loadFile(const QString &fileName, bool qtDecoderAllowed)
+QImage loadPicture(const QString &fileName)
 {
     const QString extension = extensionOf(fileName);
     if (extension.compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
@@ -363,19 +357,7 @@ std::optional<QImage> loadFile(const QString &fileName, bool qtDecoderAllowed)
     }
     if (status.st_size == 0)
         return QImage();
-    return decode(file, status.st_size, kMaxPicturePixels, qtDecoderAllowed);
-}
-
-} // namespace
-
-QImage loadPicture(const QString &fileName)
-{
-    return *loadFile(fileName, true);
-}
-
-std::optional<QImage> loadPictureWithoutQtDecoder(const QString &fileName)
-{
-    return loadFile(fileName, false);
+    return decode(file, status.st_size, kMaxPicturePixels);
 }
 
 } // namespace desktop

@@ -4,7 +4,6 @@
 
 #include <QImage>
 
-#include <optional>
 #include <stdexcept>
 
 class QByteArray;
@@ -28,12 +27,6 @@ inline constexpr qint64 kMaxPicturePixels = qint64(8192) * 8192;
 // The extension chooses the reader: ".bmp", in any case, is the only one known.
 // An empty file gives a null image. Throws PictureError.
 QImage loadPicture(const QString &fileName);
-
-// loadPicture without Qt's image reader, whose plug-in registry must not be touched before
-// the application object exists: nothing where only that reader decodes the pixels
-// (palettes, run lengths, 32 bits a pixel in whole bytes). Safe on any thread once the
-// program's main thread has made itself known to Qt. Throws PictureError.
-std::optional<QImage> loadPictureWithoutQtDecoder(const QString &fileName);
 
 // The bitmap reader itself, given the file's contents. Pictures of more than maxPixels
 // pixels are refused, and so are pixels that cannot be decoded as written: a broken or

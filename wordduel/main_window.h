@@ -30,9 +30,6 @@ public:
     static constexpr int kRowLabelCount = 12;
     static constexpr int kEditFontHeight = 21;
     static constexpr int kScoreFontHeight = 16;
-    // The "MS Sans Serif" sizes whose texts are measured while the window is made.
-    static constexpr std::array<int, 3> kMeasuredFontHeights{desktop::kFormFontHeight,
-                                                             kScoreFontHeight, kEditFontHeight};
 
     // Builds every control, then runs the session's FormCreate, as the
     // window's creation event did; an error there is reported and the

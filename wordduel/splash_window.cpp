@@ -5,7 +5,6 @@
 #include "desktop/image_control.h"
 #include "desktop/message_box.h"
 #include "desktop/picture.h"
-#include "desktop/picture_in_advance.h"
 #include "desktop/window_hints.h"
 
 #include <QApplication>
@@ -28,7 +27,7 @@ QPoint centredOnScreen(const QRect &screen, const QSize &windowSize)
 // loop runs makes Qt process every pending event, timers included, and the start must
 // handle no events before its loop. On X11 a tool window is a utility window, transient
 // for the application; the task bar and the pager are told separately to leave it out.
-TForm2::TForm2(int lifetimeMs, desktop::PictureInAdvance *picture)
+TForm2::TForm2(int lifetimeMs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     if (lifetimeMs < 0)
@@ -58,14 +57,17 @@ TForm2::TForm2(int lifetimeMs, desktop::PictureInAdvance *picture)
 
     // The timer runs from here, so loading the picture and reporting a failure to
     // load it both count towards the splash's time.
+    // A coarse timer may fire up to 5 % early, and the splash must keep its full time.
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setTimerType(Qt::PreciseTimer);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(lifetimeMs);
     connect(m_timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    m_due = QDeadlineTimer(lifetimeMs, Qt::PreciseTimer);
     m_timer1->start();
 
-    FormCreate(picture);
+    FormCreate();
 
     m_constructed = true;
     // The timer fired inside the error report's modal loop while this constructor was
@@ -96,11 +98,10 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::FormCreate(desktop::PictureInAdvance *picture)
+void TForm2::FormCreate()
 {
     try {
-        m_image1->setPicture(picture ? picture->take()
-                                     : desktop::loadPicture(QString::fromLatin1(kPictureFile)));
+        m_image1->setPicture(desktop::loadPicture(QString::fromLatin1(kPictureFile)));
     } catch (const desktop::PictureError &error) {
         desktop::showError(error.message());
     }
@@ -108,6 +109,12 @@ void TForm2::FormCreate(desktop::PictureInAdvance *picture)
 
 void TForm2::Timer1Timer()
 {
+    // Even a precise timer is only as good as the system's clock source: whatever fires
+    // ahead of the splash's time waits out the rest on the same timer.
+    if (!m_due.hasExpired()) {
+        m_timer1->start(int(m_due.remainingTime()));
+        return;
+    }
     m_timeIsUp = true;
     hide();
     // Freed only after this callback has returned; while the constructor is still

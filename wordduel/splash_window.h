@@ -2,13 +2,13 @@
 #ifndef WORDDUEL_SPLASH_WINDOW_H
 #define WORDDUEL_SPLASH_WINDOW_H
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 class QTimer;
 
 namespace desktop {
 class ImageControl;
-class PictureInAdvance;
 }
 
 // Where a window of windowSize sits when centred on a screen: half the spare room on
@@ -26,10 +26,8 @@ public:
     static constexpr int kLifetimeMs = 4000;
     static constexpr const char *kPictureFile = "Startbeeld.bmp";
 
-    // No parent: the splash has no owner and frees itself when its timer fires. Its
-    // picture comes from picture where one is given (it must be of kPictureFile), else
-    // the file is read here.
-    explicit TForm2(int lifetimeMs = kLifetimeMs, desktop::PictureInAdvance *picture = nullptr);
+    // No parent: the splash has no owner and frees itself when its timer fires.
+    explicit TForm2(int lifetimeMs = kLifetimeMs);
 
     desktop::ImageControl *Image1() const { return m_image1; }
     QTimer *Timer1() const { return m_timer1; }
@@ -43,11 +41,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate(desktop::PictureInAdvance *picture);
+    void FormCreate();
     void Timer1Timer();
 
     desktop::ImageControl *m_image1 = nullptr;
     QTimer *m_timer1 = nullptr;
+    // When the splash's time is up, counted from the moment its timer started.
+    QDeadlineTimer m_due;
     bool m_constructed = false;
     bool m_timeIsUp = false;
 };

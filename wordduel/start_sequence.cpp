@@ -2,8 +2,6 @@
 #include "wordduel/start_sequence.h"
 
 #include "desktop/application.h"
-#include "desktop/fonts.h"
-#include "desktop/picture_in_advance.h"
 #include "wordduel/main_window.h"
 #include "wordduel/splash_window.h"
 
@@ -50,37 +48,30 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
             options.watchStep(step, splash);
     };
 
-    // Making the application object takes the main thread a good while, mostly waiting on
-    // the window system; the splash's picture and the system's font configuration are
-    // read meanwhile. Any failure to read the picture is still reported as the splash is
-    // created.
-    desktop::PictureInAdvance splashPicture(QString::fromLatin1(TForm2::kPictureFile));
-    desktop::startLoadingFontConfiguration();
+    // 1. The application object.
     QApplication application(argc, argv);
     tell(StartStep::ApplicationInitialised, nullptr);
 
-    // The splash frees itself once its timer has fired, so it is only ever watched
-    // through a guarded pointer.
+    // 2. The splash, which reads its picture as it is made. It frees itself once its
+    // timer has fired, so it is only ever watched through a guarded pointer.
     const QPointer<TForm2> SplashWindow =
-            new TForm2(options.splashLifetimeMs.value_or(TForm2::kLifetimeMs), &splashPicture);
+            new TForm2(options.splashLifetimeMs.value_or(TForm2::kLifetimeMs));
     // However the run ends, a splash whose time was not up goes with the program.
     const auto freeSplash = qScopeGuard([&SplashWindow] { delete SplashWindow.data(); });
     tell(StartStep::SplashCreated, SplashWindow);
 
+    // 3. Shown, then invalidated and painted at once. Where the window system draws a
+    // window only once it has mapped it, that paint happens as the window is exposed, so
+    // the exposure is waited for: either way the splash is on the screen before the main
+    // window is made.
     if (SplashWindow) {
         SplashWindow->show();
-        // The splash shows no text, and setting up the font system is the costliest step
-        // before the main window: it runs beside the splash's first paint, once the splash
-        // has asked to be mapped, and the main window waits for it as it is made.
-        desktop::startInstallingFonts(TForm1::kMeasuredFontHeights);
-        // Invalidated and painted at once; where the window system draws a window only
-        // once it has mapped it, that paint happens as the window is exposed, so the
-        // exposure is waited for: either way the splash is on the screen before step 4.
         SplashWindow->repaint();
         waitUntilExposed(*SplashWindow);
     }
     tell(StartStep::SplashShown, SplashWindow);
 
+    // 4. The main window, whose creation starts the game.
     std::unique_ptr<TForm1> mainWindow = options.createMainWindow
             ? options.createMainWindow(random)
             : std::make_unique<TForm1>(random);
@@ -90,6 +81,7 @@ int runStartSequence(int &argc, char **argv, game::RandomSource &random,
     const auto forgetForm1 = qScopeGuard([] { Form1 = nullptr; });
     tell(StartStep::MainWindowCreated, SplashWindow);
 
+    // 5. The message loop, with the main window on the screen.
     Form1->show();
     // Only the window manager shows the icon, so it comes once both windows are up (an
     // error box shown earlier has set it already).

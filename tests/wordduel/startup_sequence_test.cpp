@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QFont>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -108,7 +107,6 @@ TEST_F(StartSequenceTest, PaintsTheSplashBeforeTheMainWindowExistsAndRunsNoTimer
         bool splashExposed = false;
         int splashPaints = 0;
         bool mainWindowAround = true;
-        QString sansSerifFace;
     } atCreation;
     options.createMainWindow = [&](game::RandomSource &random) {
         log.push_back("creating main window");
@@ -116,8 +114,6 @@ TEST_F(StartSequenceTest, PaintsTheSplashBeforeTheMainWindowExistsAndRunsNoTimer
         atCreation.splashVisible = splash && splash->isVisible();
         atCreation.splashExposed = splash && splash->windowHandle() && splash->windowHandle()->isExposed();
         atCreation.splashPaints = splashPaints ? splashPaints->count() : 0;
-        // The main window's texts need the embedded faces; the splash shows none.
-        atCreation.sansSerifFace = QFont::substitute(QStringLiteral("MS Sans Serif")).toLower();
         const QWidgetList windows = QApplication::topLevelWidgets();
         atCreation.mainWindowAround = std::any_of(windows.begin(), windows.end(), [](QWidget *w) {
             return qobject_cast<TForm1 *>(w) != nullptr;
@@ -165,7 +161,6 @@ TEST_F(StartSequenceTest, PaintsTheSplashBeforeTheMainWindowExistsAndRunsNoTimer
     EXPECT_TRUE(atCreation.splashExposed);
     EXPECT_GE(atCreation.splashPaints, 1);
     EXPECT_FALSE(atCreation.mainWindowAround);
-    EXPECT_EQ(atCreation.sansSerifFace, QStringLiteral("liberation sans"));
     EXPECT_TRUE(splashTimeLeftWhenLoopEnded) << "closing the main window ends the program at once";
     EXPECT_EQ(Form1, nullptr);
     EXPECT_TRUE(splash.isNull()) << "the splash goes with the program";

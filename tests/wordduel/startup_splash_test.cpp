@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
@@ -107,6 +108,7 @@ TEST(Splash, IsABorderlessStayOnTopSplashOfFixedSizeWithItsImageAndTimer)
     EXPECT_EQ(splash.Timer1()->objectName(), QStringLiteral("Timer1"));
     EXPECT_EQ(splash.Timer1()->interval(), 4000);
     EXPECT_TRUE(splash.Timer1()->isSingleShot());
+    EXPECT_EQ(splash.Timer1()->timerType(), Qt::PreciseTimer);
     EXPECT_TRUE(splash.Timer1()->isActive()) << "the timer starts while the window is created";
 }
 
@@ -225,6 +227,36 @@ TEST(Splash, ComesDueButFiresOnlyWhenALoopRunsThenHidesAndIsFreedAfterItsCallbac
     EXPECT_TRUE(aliveAfterCallback) << "freed only after the callback has returned";
     EXPECT_TRUE(image.isNull());
     EXPECT_TRUE(timer.isNull());
+}
+
+TEST(Splash, NeverGoesBeforeItsTimeEvenWhenItsTimerFiresEarly)
+{
+    WorkingFolder folder;
+    folder.writePicture(startup_test::patternPicture(10, 10));
+    constexpr int kLifetimeMs = 400;
+    QElapsedTimer age;
+    age.start();
+    auto *splash = new TForm2(kLifetimeMs);
+    const QPointer<TForm2> guard(splash);
+    splash->show();
+
+    // A timer that comes due far too soon, as a coarse one on a busy system may.
+    splash->Timer1()->start(1);
+    int firings = 0;
+    QObject::connect(splash->Timer1(), &QTimer::timeout, [&] { ++firings; });
+    ASSERT_TRUE(startup_test::processUntil([&] { return firings > 0; }));
+    EXPECT_LT(age.elapsed(), kLifetimeMs) << "the early firing came too late to tell anything";
+    EXPECT_FALSE(splash->timeIsUp());
+    EXPECT_TRUE(splash->isVisible());
+
+    bool hiddenEarly = false;
+    EXPECT_TRUE(startup_test::processUntil([&] {
+        if (guard && !guard->isVisible() && age.elapsed() < kLifetimeMs)
+            hiddenEarly = true;
+        return guard.isNull();
+    }));
+    EXPECT_FALSE(hiddenEarly);
+    EXPECT_GE(age.elapsed(), kLifetimeMs);
 }
 
 TEST(Splash, WhoseTimeRunsOutWhileItsPictureReportIsOpenIsNeverShownAndFreedByTheNextLoop)
