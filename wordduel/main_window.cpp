@@ -338,11 +338,13 @@ void TForm1::refresh()
     }
     // A focused guess button that is disabled would hand the focus on along
     // the chain, Button1's to player 1's input, where player 2 would type
-    // over player 1's word: it goes where the turn is instead.
+    // over player 1's word. Nor may it go where the turn is yet: a message
+    // may still follow, and a screen reader would read out an input on the
+    // way. It is let go here, and placed once the handler is done.
     QWidget *focused = focusWidget();
     for (int player = 1; player <= kPlayers; ++player) {
         if (focused == button(player) && !m_session.guessEnabled(player))
-            focusTurn();
+            focused->clearFocus();
     }
     for (int player = 1; player <= kPlayers; ++player)
         button(player)->setEnabled(m_session.guessEnabled(player));
@@ -469,8 +471,10 @@ void TForm1::runHandler(void (game::GameSession::*handler)())
     // Once every message is dismissed and the screen shows the outcome, the
     // focus follows the turn: to the input of the player to play, or to new
     // words when the round is over. New words always start at player 1's
-    // input, even when it was player 1's turn already.
-    if (m_session.turnState() != before || handler == &game::GameSession::Button4Click)
+    // input, even when it was player 1's turn already; and a focus let go
+    // by refresh() is placed in any case.
+    if (m_session.turnState() != before || handler == &game::GameSession::Button4Click
+        || !focusWidget())
         focusTurn();
 }
 

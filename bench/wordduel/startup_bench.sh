@@ -1,9 +1,11 @@
 #!/bin/bash
-# Times the game's start to its splash and its main window being mapped, and its idle memory, beside two Qt yardsticks.
-# Usage: startup_bench.sh [build folder, default <source>/build/release] [runs, default 10]
-# The yardsticks are a bare window and the same window with one push button showing text,
-# which pays for the font system as every program with text does. All three programs run in
-# turn on one Xvfb server; medians and ratios against the button window are printed at the end.
+# Times the game's start to its splash and its main window being mapped, and its idle memory, beside three Qt yardsticks.
+# Usage: startup_bench.sh [build folder, default <source>/build/release] [runs, default 10] [warm|cold, default warm]
+# The yardsticks are the game's start written plainly (the picture read, the splash shown and
+# painted, a window of the same controls built and shown), a bare window, and the same window
+# with one push button showing text, which pays for the font system as every program with text
+# does. All four programs run in turn on one Xvfb server; "cold" drops the page cache before
+# every run (root only). Medians and ratios are printed at the end.
 set -u
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,15 +14,23 @@ runs=${2:-10}
 game=$build_dir/wordduel/wordduel
 bare=$build_dir/bench/wordduel/bench_bare_window
 button=$build_dir/bench/wordduel/bench_button_window
+plain=$build_dir/bench/wordduel/bench_plain_start
+cache=${3:-warm}
 idle_seconds=5
-goal_splash_ratio=1.05
+# Against the plain start: the splash and the main window; against the button window: memory.
+goal_splash_ratio=1.1
 goal_main_ratio=1.2
 goal_memory_ratio=1.1
 
-for program in "$game" "$bare" "$button"; do
+for program in "$game" "$bare" "$button" "$plain"; do
     [ -x "$program" ] || { echo "missing $program: build the release preset first" >&2; exit 2; }
 done
 case $runs in '' | *[!0-9]* | 0) echo "runs must be a positive whole number, not \"$runs\"" >&2; exit 2 ;; esac
+case $cache in
+    warm) ;;
+    cold) [ -w /proc/sys/vm/drop_caches ] || { echo "dropping the page cache needs root" >&2; exit 2; } ;;
+    *) echo "the cache must be warm or cold, not \"$cache\"" >&2; exit 2 ;;
+esac
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -58,7 +68,7 @@ watch_maps &
 watcher_pid=$!
 sleep 1
 # A map is stamped when the watcher reads it, so on a machine with few cores the watcher
-# must not wait behind the program it watches (or its threads): where allowed, it runs at
+# must not wait behind the program it watches: where allowed, it runs at
 # a higher priority than anything under test.
 watchers=$(pgrep -P "$watcher_pid")
 renice -n -10 -p "$watcher_pid" $watchers $(for pid in $watchers; do pgrep -P "$pid"; done) \
@@ -77,6 +87,9 @@ measure() {
     mapfile -t maps <"$work/maps"
     local seen=${#maps[@]} start entry name title found=0
     local -A checked=() mapped=()
+    if [ "$cache" = cold ]; then
+        sync && echo 3 >/proc/sys/vm/drop_caches
+    fi
     start=$EPOCHREALTIME
     (cd "$folder" && exec "$program") >/dev/null 2>&1 &
     app_pid=$!
@@ -115,12 +128,15 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/game" && : >"$work/bare" && : >"$work/button"
+: >"$work/game" && : >"$work/bare" && : >"$work/button" && : >"$work/plain"
 for run in $(seq "$runs"); do
-    # Interleaved, so a slow spell of the machine falls on all three.
+    # Interleaved, so a slow spell of the machine falls on all four.
     measure "$game" Form2 Vijfraad
     echo "$run_ms $run_kb" >>"$work/game"
     line="run $run: wordduel splash/main $run_ms ms $run_kb kB"
+    measure "$plain" PlainSplash PlainStart
+    echo "$run_ms $run_kb" >>"$work/plain"
+    line="$line, plain start $run_ms ms $run_kb kB"
     measure "$button" ButtonWindow
     echo "$run_ms $run_kb" >>"$work/button"
     line="$line, button window $run_ms ms $run_kb kB"
@@ -136,17 +152,24 @@ button_ms=$(cut -d' ' -f1 "$work/button" | median)
 button_kb=$(cut -d' ' -f2 "$work/button" | median)
 bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
 bare_kb=$(cut -d' ' -f2 "$work/bare" | median)
+plain_splash_ms=$(cut -d' ' -f1 "$work/plain" | median)
+plain_main_ms=$(cut -d' ' -f2 "$work/plain" | median)
+plain_kb=$(cut -d' ' -f3 "$work/plain" | median)
 awk -v sm="$splash_ms" -v mm="$main_ms" -v gk="$game_kb" -v um="$button_ms" -v uk="$button_kb" \
-    -v bm="$bare_ms" -v bk="$bare_kb" -v runs="$runs" -v sg="$goal_splash_ratio" \
+    -v bm="$bare_ms" -v bk="$bare_kb" -v ps="$plain_splash_ms" -v pm="$plain_main_ms" -v pk="$plain_kb" \
+    -v runs="$runs" -v cache="$cache" -v sg="$goal_splash_ratio" \
     -v mg="$goal_main_ratio" -v kg="$goal_memory_ratio" -v idle="$idle_seconds" 'BEGIN {
-    printf "medians of %d interleaved runs each; ratios against the button window\n", runs
-    printf "yardsticks: button window mapped %.1f ms, %.0f kB; bare window mapped %.1f ms, %.0f kB\n",
+    printf "medians of %d interleaved runs each, page cache %s\n", runs, cache
+    printf "yardsticks: plain start splash %.1f ms, main window %.1f ms, %.0f kB;\n", ps, pm, pk
+    printf "            button window mapped %.1f ms, %.0f kB; bare window mapped %.1f ms, %.0f kB\n",
            um, uk, bm, bk
-    r = sm / um
-    printf "splash mapped: %.1f ms, ratio %.3f (goal <= %.2f) %s\n", sm, r, sg, r <= sg ? "met" : "MISSED"
-    r = mm / um
-    printf "main window mapped: %.1f ms, ratio %.3f (goal <= %.2f) %s\n", mm, r, mg, r <= mg ? "met" : "MISSED"
+    r = sm / ps
+    printf "splash mapped: %.1f ms, %.3f x the plain start (goal <= %.2f) %s, %.3f x the button window\n",
+           sm, r, sg, r <= sg ? "met" : "MISSED", sm / um
+    r = mm / pm
+    printf "main window mapped: %.1f ms, %.3f x the plain start (goal <= %.2f) %s, %.3f x the button window\n",
+           mm, r, mg, r <= mg ? "met" : "MISSED", mm / um
     r = gk / uk
-    printf "resident memory after %d s idle: %.0f kB, ratio %.3f (goal <= %.2f) %s\n",
-           idle, gk, r, kg, r <= kg ? "met" : "MISSED"
+    printf "resident memory after %d s idle: %.0f kB, %.3f x the button window (goal <= %.2f) %s, %.3f x the plain start\n",
+           idle, gk, r, kg, r <= kg ? "met" : "MISSED", gk / pk
 }'

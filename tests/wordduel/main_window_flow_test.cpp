@@ -263,6 +263,49 @@ TEST_F(FocusTest, PlayerTwosSixthGuessEndsTheRoundAtNewWords)
     EXPECT_EQ(focused(), window->button(4));
 }
 
+TEST_F(FocusTest, MovesOnceWithinTheWindowAndNeverThroughAnInputBeforeAMessage)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<int, QString>> before; // guesses made first
+        int player;
+        QString word;
+        int messages;
+        QString focusAfter;
+    } cases[] = {
+        {"a guess passes the turn", {}, 1, QStringLiteral("could"), 0, QStringLiteral("Edit2")},
+        {"player 1 wins", {}, 1, QStringLiteral("loved"), 1, QStringLiteral("Button4")},
+        {"player 2 wins", {{1, QStringLiteral("could")}}, 2, QStringLiteral("motel"), 1,
+         QStringLiteral("Button4")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // New words twice: the scripted words come round to "loved" and "motel" again.
+        window->button(4)->click();
+        window->button(4)->click();
+        dialogs->seen.clear();
+        for (const auto &[player, word] : c.before)
+            typeAndGuess(*window, player, word);
+        window->edit(c.player)->setText(c.word);
+        window->button(c.player)->setFocus();
+        ASSERT_EQ(focused(), window->button(c.player));
+
+        QStringList moves; // each control of the game window that took the focus
+        const QMetaObject::Connection watching = QObject::connect(
+                qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
+                    if (now && window->isAncestorOf(now))
+                        moves.append(now->objectName());
+                });
+        QTest::mouseClick(window->button(c.player), Qt::LeftButton);
+        EXPECT_EQ(focused()->objectName(), c.focusAfter);
+        QObject::disconnect(watching);
+
+        EXPECT_EQ(int(dialogs->seen.size()), c.messages);
+        EXPECT_EQ(moves.join(QLatin1Char(' ')).toStdString(), c.focusAfter.toStdString());
+    }
+}
+
 TEST_F(FocusTest, TheFocusedButtonShowsItsFocusFromTheStart)
 {
     ASSERT_EQ(focused(), window->button(1));
