@@ -4,13 +4,17 @@
 #include "desktop/app_title.h"
 #include "desktop/application.h"
 #include "desktop/fonts.h"
+#include "desktop/window_hints.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
+
+#include <memory>
 
 namespace desktop {
 
@@ -95,6 +99,14 @@ protected:
         keepWideEnough();
         if (QWindow *window = windowHandle())
             window->installEventFilter(this);
+        // A frame that comes or changes once the box is on the screen moves the box
+        // back to the centre, however many placements were made before.
+        if (!m_frameWatch) {
+            m_frameWatch = watchFrameExtents(*this, [this] {
+                if (m_exposed)
+                    placeAtScreenCentre({}, Placement::Always);
+            });
+        }
         placeAtScreenCentre(frameGuess(this));
     }
 
@@ -142,13 +154,16 @@ private:
             setFixedSize(kMinimumDialogWidth, height());
     }
 
+    enum class Placement { WithinLimit, Always };
+
     // Moves the window so that its frame sits in the screen's centre. guessedFrame
     // stands in for a frame the window manager has not reported yet.
-    void placeAtScreenCentre(const QMargins &guessedFrame)
+    void placeAtScreenCentre(const QMargins &guessedFrame, Placement placement = Placement::WithinLimit)
     {
         const QWindow *window = windowHandle();
         const QScreen *screen = this->screen();
-        if (!isVisible() || !window || !screen || m_placements >= kMaxPlacements)
+        if (!isVisible() || !window || !screen
+            || (placement == Placement::WithinLimit && m_placements >= kMaxPlacements))
             return;
         // Read from the window itself: the widget's copy of the frame is updated only
         // when the window moves.
@@ -167,6 +182,7 @@ private:
 
     int m_placements = 0;
     bool m_exposed = false;
+    std::unique_ptr<QAbstractNativeEventFilter> m_frameWatch;
 };
 
 void runBox(QMessageBox::Icon icon, const QString &text, const QString &objectName)

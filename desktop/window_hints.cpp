@@ -1,7 +1,9 @@
-// Sets the initial _NET_WM_STATE of an X11 window, which Qt merges with its own states when it maps the window.
+// Talks to an X11 window manager where Qt has no word for it: initial window states, and news of a window's frame.
 #include "desktop/window_hints.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace desktop {
 
@@ -31,14 +34,70 @@ std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *connection, const std::a
     return atoms;
 }
 
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+class FrameExtentsFilter : public QAbstractNativeEventFilter
+{
+public:
+    FrameExtentsFilter(QWidget &window, xcb_atom_t frameExtents, std::function<void()> changed)
+        : m_window(&window)
+        , m_id(static_cast<xcb_window_t>(window.winId()))
+        , m_frameExtents(frameExtents)
+        , m_changed(std::move(changed))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~FrameExtentsFilter() override
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window != m_id || property->atom != m_frameExtents || !m_window)
+            return false;
+        // Qt reads the new extents only as it handles this event, right after the filter.
+        QMetaObject::invokeMethod(m_window, m_changed, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    xcb_window_t m_id;
+    xcb_atom_t m_frameExtents;
+    std::function<void()> m_changed;
+};
+
 } // namespace
+
+std::unique_ptr<QAbstractNativeEventFilter> watchFrameExtents(QWidget &window, std::function<void()> changed)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window.isWindow())
+        return nullptr;
+    const xcb_atom_t frameExtents = internAtoms<1>(connection, {"_NET_FRAME_EXTENTS"})[0];
+    if (frameExtents == XCB_ATOM_NONE)
+        return nullptr;
+    return std::make_unique<FrameExtentsFilter>(window, frameExtents, std::move(changed));
+}
 
 void keepOffTaskBarAndPager(QWidget &window)
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !window.isWindow())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window.isWindow())
         return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
     const auto atoms = internAtoms<3>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
                                                    "_NET_WM_STATE_SKIP_PAGER"});

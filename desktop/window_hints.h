@@ -2,6 +2,10 @@
 #ifndef DESKTOP_WINDOW_HINTS_H
 #define DESKTOP_WINDOW_HINTS_H
 
+#include <functional>
+#include <memory>
+
+class QAbstractNativeEventFilter;
 class QWidget;
 
 namespace desktop {
@@ -10,6 +14,13 @@ namespace desktop {
 // (_NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER). Creates the native window
 // if need be; must run before the window is first shown. Does nothing off X11.
 void keepOffTaskBarAndPager(QWidget &window);
+
+// Calls changed from the event loop, once Qt has taken them in, whenever the window
+// manager reports new frame extents for the top-level window (_NET_FRAME_EXTENTS): a
+// window manager may frame a window well after it was mapped, and moves nothing then.
+// Watches for as long as the returned filter lives, and never after the window has gone.
+// Creates the native window if need be. Null off X11.
+std::unique_ptr<QAbstractNativeEventFilter> watchFrameExtents(QWidget &window, std::function<void()> changed);
 
 } // namespace desktop
 

@@ -30,3 +30,15 @@ set_tests_properties(openbox_wordduel PROPERTIES
   LABELS "wordduel;x11"
   TIMEOUT 180
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# The dialogs' centring when the frame comes late and when every core is busy. It loads
+# the machine itself, so it runs alone.
+add_test(NAME openbox_dialogs_under_load
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/openbox_dialogs_under_load.sh
+          $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp
+          ${PROJECT_SOURCE_DIR}/data/vijfletters.txt $<TARGET_FILE:x11_close_window>)
+set_tests_properties(openbox_dialogs_under_load PROPERTIES
+  LABELS "wordduel;x11"
+  RUN_SERIAL TRUE
+  TIMEOUT 240
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

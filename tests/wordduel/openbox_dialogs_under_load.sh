@@ -1,0 +1,97 @@
+#!/bin/bash
+# The game's dialogs framed late, and under openbox while every core is kept busy: each one's frame still ends up centred on the screen.
+# Usage: openbox_dialogs_under_load.sh <wordduel program> <Startbeeld.bmp> <vijfletters.txt> <x11_close_window> [rounds]
+set -u
+
+program=$1
+picture=$2
+words=$3
+close_window=$4
+rounds=${5:-3}
+work=$(mktemp -d)
+xvfb_pid=
+openbox_pid=
+app_pid=
+busy_pids=()
+failures=0
+source "$(dirname "$0")/../support/script_support.sh"
+source "$(dirname "$0")/../support/counted_failures.sh"
+
+cleanup() {
+    stop_started "$app_pid" "${busy_pids[@]}" "$openbox_pid" "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+program_ended() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+start_in() { # folder
+    (cd "$1" && exec "$program") >"$work/program.log" 2>&1 &
+    app_pid=$!
+}
+end_program() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=
+}
+
+source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../support/openbox.sh"
+source "$(dirname "$0")/../support/window_checks.sh"
+start_xvfb "$work" || give_up "Xvfb did not start"
+
+mkdir "$work/nowords" "$work/play"
+cp "$picture" "$work/nowords/Startbeeld.bmp"
+cp "$picture" "$work/play/Startbeeld.bmp"
+cp "$words" "$work/play/vijfletters.txt"
+
+# A window manager may frame a dialog only after it is on the screen, and not move it.
+# Played here by hand, before any window manager runs: the root window says frame extents
+# are reported, and once the error box has placed itself it is given a tall frame.
+xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_FRAME_EXTENTS
+start_in "$work/nowords"
+wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' || give_up "no error box appeared"
+program_ended && give_up "the program ended instead of reporting the missing word list"
+box=$(visible_window '^wordduel$')
+sleep 0.5
+xprop -id "$box" -f _NET_FRAME_EXTENTS 32c -set _NET_FRAME_EXTENTS 3,5,44,7
+check_dialog "$box" "error box framed late"
+end_program
+xprop -root -remove _NET_SUPPORTED
+
+start_openbox "$work" || give_up "openbox did not start"
+
+# One busy loop a core, at the programs' own priority, as a build or a game in the
+# background would be.
+for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    busy_pids+=($!)
+done
+
+for round in $(seq "$rounds"); do
+    # The error box at start-up, over the splash, with no window of its own to belong to.
+    start_in "$work/nowords"
+    wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' \
+        || give_up "round $round: no error box appeared"
+    program_ended && give_up "round $round: the program ended instead of reporting the missing word list"
+    check_dialog "$(visible_window '^wordduel$')" "round $round: error box over the splash"
+    end_program
+
+    # A message in play, belonging to the main window: "Stop spel" announces the draw.
+    start_in "$work/play"
+    wait_for 60 has_visible_window '^Vijfraad$' || give_up "round $round: the main window did not appear"
+    main=$(visible_window '^Vijfraad$')
+    wait_for 30 has_no_visible_window '^Form2$' || fail "round $round: the splash did not go"
+    xdotool mousemove --window "$main" 320 612 click 1
+    wait_for 60 has_visible_window '^wordduel$' || give_up "round $round: no message after \"Stop spel\""
+    check_dialog "$(visible_window '^wordduel$')" "round $round: message dialog in play"
+    end_program
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "openbox_dialogs_under_load passed"
