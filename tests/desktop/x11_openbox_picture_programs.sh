@@ -22,13 +22,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-program_ended() {
-    ! kill -0 "$program_pid" 2>/dev/null
-}
-start_in() { # folder program
-    (cd "$1" && exec "$2") >"$work/program.log" 2>&1 &
-    program_pid=$!
-}
 # The designed outer rectangle, frame included, and the suite's icon and class; then
 # closing the window ends the program well.
 check_form_and_close() { # caption left top width height wm_class
@@ -59,7 +52,7 @@ pane_class=$(startup_wm_class "$packaging/io.github.vijfraad.ImagePane.desktop.i
 # Without its picture imageview reports the error before its window opens: a box as wide
 # as its long message, with nothing of the program's to belong to yet.
 mkdir "$work/nopicture"
-start_in "$work/nopicture" "$imageview"
+start_program_in "$work/nopicture" "$imageview"
 wait_for 30 eval 'has_visible_window "^imageview$" || program_ended' || give_up "imageview: no error box"
 program_ended && give_up "imageview ended instead of reporting the missing picture"
 box=$(visible_window '^imageview$')
@@ -69,7 +62,7 @@ check_comes_back_from_minimise "$box" "imageview's error box" "$work"
 "$close_window" "$box" || fail "imageview: cannot close the error box"
 check_form_and_close Form2 275 234 792 625 "$view_class"
 
-start_in "$work" "$imagepane"
+start_program_in "$work" "$imagepane"
 check_form_and_close Form1 192 114 696 480 "$pane_class"
 
 if [ "$failures" -ne 0 ]; then

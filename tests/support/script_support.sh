@@ -21,3 +21,15 @@ stop_started() { # pid...
     done
     wait 2>/dev/null
 }
+
+# Starts the program in the folder, with its output in $work/program.log, and sets
+# program_pid for the caller's clean-up.
+start_program_in() { # folder program
+    (cd "$1" && exec "$2") >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
+# True once the program started last has ended.
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
+}

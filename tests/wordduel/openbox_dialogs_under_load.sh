@@ -11,30 +11,23 @@ rounds=${5:-3}
 work=$(mktemp -d)
 xvfb_pid=
 openbox_pid=
-app_pid=
+program_pid=
 busy_pids=()
 failures=0
 source "$(dirname "$0")/../support/script_support.sh"
 source "$(dirname "$0")/../support/counted_failures.sh"
 
 cleanup() {
-    stop_started "$app_pid" "${busy_pids[@]}" "$openbox_pid" "$xvfb_pid"
+    stop_started "$program_pid" "${busy_pids[@]}" "$openbox_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-program_ended() {
-    ! kill -0 "$app_pid" 2>/dev/null
-}
-start_in() { # folder
-    (cd "$1" && exec "$program") >"$work/program.log" 2>&1 &
-    app_pid=$!
-}
 end_program() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
-    app_pid=
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=
 }
 
 source "$(dirname "$0")/../support/xvfb.sh"
@@ -51,7 +44,7 @@ cp "$words" "$work/play/vijfletters.txt"
 # Played here by hand, before any window manager runs: the root window says frame extents
 # are reported, and once the error box has placed itself it is given a tall frame.
 xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_FRAME_EXTENTS
-start_in "$work/nowords"
+start_program_in "$work/nowords" "$program"
 wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' || give_up "no error box appeared"
 program_ended && give_up "the program ended instead of reporting the missing word list"
 box=$(visible_window '^wordduel$')
@@ -72,7 +65,7 @@ done
 
 for round in $(seq "$rounds"); do
     # The error box at start-up, over the splash, with no window of its own to belong to.
-    start_in "$work/nowords"
+    start_program_in "$work/nowords" "$program"
     wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' \
         || give_up "round $round: no error box appeared"
     program_ended && give_up "round $round: the program ended instead of reporting the missing word list"
@@ -80,7 +73,7 @@ for round in $(seq "$rounds"); do
     end_program
 
     # A message in play, belonging to the main window: "Stop spel" announces the draw.
-    start_in "$work/play"
+    start_program_in "$work/play" "$program"
     wait_for 60 has_visible_window '^Vijfraad$' || give_up "round $round: the main window did not appear"
     main=$(visible_window '^Vijfraad$')
     wait_for 30 has_no_visible_window '^Form2$' || fail "round $round: the splash did not go"

@@ -11,30 +11,23 @@ close_window=$5
 work=$(mktemp -d)
 xvfb_pid=
 openbox_pid=
-app_pid=
+program_pid=
 failures=0
 source "$(dirname "$0")/../support/script_support.sh"
 source "$(dirname "$0")/../support/counted_failures.sh"
 
 cleanup() {
-    stop_started "$app_pid" "$openbox_pid" "$xvfb_pid"
+    stop_started "$program_pid" "$openbox_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-program_ended() {
-    ! kill -0 "$app_pid" 2>/dev/null
-}
-start_in() { # folder
-    (cd "$1" && exec "$program") >"$work/program.log" 2>&1 &
-    app_pid=$!
-}
 expect_clean_end() { # what
     wait_for 30 program_ended || give_up "the program did not end after $1"
-    wait "$app_pid"
+    wait "$program_pid"
     local status=$?
-    app_pid=
+    program_pid=
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status after $1"
 }
 
@@ -50,7 +43,7 @@ wm_class=$(startup_wm_class "$entry")
 # seen above it for as long as both are there.
 mkdir "$work/nowords" "$work/play"
 cp "$picture" "$work/nowords/Startbeeld.bmp"
-start_in "$work/nowords"
+start_program_in "$work/nowords" "$program"
 wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' || give_up "no error box appeared"
 program_ended && give_up "the program ended instead of reporting the missing word list"
 box=$(visible_window '^wordduel$')
@@ -83,7 +76,7 @@ expect_clean_end "closing the main window"
 # In play the message dialog belongs to the main window.
 cp "$picture" "$work/play/Startbeeld.bmp"
 cp "$words" "$work/play/vijfletters.txt"
-start_in "$work/play"
+start_program_in "$work/play" "$program"
 wait_for 60 has_visible_window '^Vijfraad$' || give_up "the main window did not appear"
 main=$(visible_window '^Vijfraad$')
 wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
