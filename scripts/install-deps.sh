@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2
   xvfb xdotool x11-utils
   openbox weston qt6-wayland
-  appstream desktop-file-utils dpkg-dev librsvg2-bin file
+  appstream desktop-file-utils dpkg-dev librsvg2-bin file binutils lintian
   util-linux procps
   openbox dbus at-spi2-core python3 python3-pyatspi
 )

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes both file readers, then runs every test.
+# Fuzzes both file readers, checks the hardened Debian package with lintian, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -9,10 +9,13 @@ bash scripts/install-deps.sh
 jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 
-# Fuzzing first, so that the test summary is the run's last word.
+# Fuzzing and the package check first, so that the test summary is the run's last word.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$jobs" --target fuzz_word_file fuzz_picture
 bash scripts/run-fuzzers.sh "$root/build/fuzz" "$fuzz_seconds"
+
+# The Debian package, from the hardened release build of the three programs.
+JOBS="$jobs" bash packaging/check_deb.sh
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$jobs"
