@@ -56,10 +56,10 @@ ok "built ${deb#"$root"/}"
 # its binary, so the flags are checked where they are given.
 unhardened=$(grep '"command":' "$build_dir/compile_commands.json" | {
   grep -v -- '-D_FORTIFY_SOURCE=[1-9]' || true
-} | sed 's/.* -c //')
+} | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
 unprotected=$(grep '"command":' "$build_dir/compile_commands.json" | {
   grep -v -- '-fstack-protector-strong' || true
-} | sed 's/.* -c //')
+} | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
 if [[ -z "$unhardened" && -z "$unprotected" ]]; then
   ok "every source is compiled with _FORTIFY_SOURCE and -fstack-protector-strong"
 else
@@ -81,6 +81,7 @@ fortifiable=$(readelf --dyn-syms -W "$libc" | awk '{ print $8 }' |
 
 for program in "${programs[@]}"; do
   binary=$scratch/root/usr/bin/$program
+  failures_before=$failures
   if [[ ! -f "$binary" ]]; then
     fail "usr/bin/$program is not in the package"
     continue
@@ -106,7 +107,9 @@ for program in "${programs[@]}"; do
   # dh_strip leaves no symbol table, debugging information, compiler notes or .note section.
   leftovers=$(grep -x -E '\.symtab|\.comment|\.note|\.debug_.*|\.zdebug_.*' <<<"$sections" | tr '\n' ' ' || true)
   [[ -z "$leftovers" ]] || fail "$program is not stripped as dh_strip would: $leftovers"
-  ok "$program checked ($(wc -w <<<"$checked") checked libc functions)"
+  if ((failures == failures_before)); then
+    ok "$program is hardened and stripped ($(wc -w <<<"$checked") checked libc functions called)"
+  fi
 done
 
 # The hardened programs still get through start-up: a -z now binding that cannot be resolved
