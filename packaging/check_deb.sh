@@ -60,11 +60,14 @@ unhardened=$(grep '"command":' "$build_dir/compile_commands.json" | {
 unprotected=$(grep '"command":' "$build_dir/compile_commands.json" | {
   grep -v -- '-fstack-protector-strong' || true
 } | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
-if [[ -z "$unhardened" && -z "$unprotected" ]]; then
+if [[ -n "$unhardened" ]]; then
+  fail "compiled without _FORTIFY_SOURCE:"$'\n'"$unhardened"
+fi
+if [[ -n "$unprotected" ]]; then
+  fail "compiled without -fstack-protector-strong:"$'\n'"$unprotected"
+fi
+if [[ -z "$unhardened$unprotected" ]]; then
   ok "every source is compiled with _FORTIFY_SOURCE and -fstack-protector-strong"
-else
-  [[ -n "$unhardened" ]] && fail "compiled without _FORTIFY_SOURCE:"$'\n'"$unhardened"
-  [[ -n "$unprotected" ]] && fail "compiled without -fstack-protector-strong:"$'\n'"$unprotected"
 fi
 
 # --- The packaged programs ------------------------------------------------------------
@@ -75,7 +78,11 @@ dpkg-deb -x "$deb" "$scratch/root"
 # The functions glibc can check: every one that has a __NAME_chk twin, but for memcpy, memmove
 # and memset, which the compiler calls plainly whenever it cannot see an object's size (lintian
 # leaves them out for the same reason).
-libc=$(ldd "$scratch/root/usr/bin/${programs[0]}" | awk '$1 == "libc.so.6" { print $3 }')
+libc=$(ldd "$scratch/root/usr/bin/${programs[0]}" | awk '$1 == "libc.so.6" { print $3 }' || true)
+if [[ ! -f "$libc" ]]; then
+  echo "FAIL: cannot find the C library ${programs[0]} links with" >&2
+  exit 1
+fi
 fortifiable=$(readelf --dyn-syms -W "$libc" | awk '{ print $8 }' |
   sed -n 's/^__\([a-z0-9_]*\)_chk@.*/\1/p' | grep -v -x -E 'memcpy|memmove|memset' | sort -u)
 
