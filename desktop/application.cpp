@@ -16,6 +16,7 @@ namespace desktop {
 
 namespace {
 
+#ifdef VIJFRAAD_ICON_SIDES
 // The sizes the icon is rendered at from the suite's SVG, at build time (desktop/CMakeLists.txt).
 constexpr std::array kIconSides{VIJFRAAD_ICON_SIDES};
 
@@ -34,6 +35,7 @@ QImage builtInPicture(int side)
         return inPlace.copy();
     return inPlace;
 }
+#endif
 
 } // namespace
 
@@ -49,6 +51,11 @@ void prepareApplication(const ProgramIdentity &program)
 
 void installApplicationIcon()
 {
+#ifndef VIJFRAAD_ICON_SIDES
+    // Windows gives every window of a program the icon in its program file (the resource
+    // IDI_ICON1), which already holds every size the shell asks for.
+    return;
+#else
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
         || !QGuiApplication::windowIcon().isNull())
         return;
@@ -61,6 +68,7 @@ void installApplicationIcon()
             icon.addPixmap(QPixmap::fromImage(picture));
     }
     QGuiApplication::setWindowIcon(icon);
+#endif
 }
 
 } // namespace desktop

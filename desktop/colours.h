@@ -6,13 +6,19 @@
 
 namespace desktop {
 
+// The colours a desktop lets the user choose. Where the window system keeps them (the
+// Windows system colours) they are read from it once, as the program starts; elsewhere
+// the given classic value stands for them.
+enum class SystemColour { Desktop, ButtonFace, WindowText };
+QColor systemColour(SystemColour which, const QColor &classic);
+
 inline const QColor clRed{255, 0, 0};
 inline const QColor clYellow{255, 255, 0};
 inline const QColor clWhite{255, 255, 255};
-inline const QColor clWindowText{0, 0, 0};
-inline const QColor clBtnFace{240, 240, 240};
-// X11 has no desktop colour to ask for, so the classic desktop blue stands in for it.
-inline const QColor clBackground{58, 110, 165};
+inline const QColor clWindowText = systemColour(SystemColour::WindowText, QColor(0, 0, 0));
+inline const QColor clBtnFace = systemColour(SystemColour::ButtonFace, QColor(240, 240, 240));
+// X11 has no desktop colour to ask for, so the classic desktop blue stands in for it there.
+inline const QColor clBackground = systemColour(SystemColour::Desktop, QColor(58, 110, 165));
 
 } // namespace desktop
 

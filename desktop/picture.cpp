@@ -314,9 +314,30 @@ int notRegularReason(mode_t mode)
 {
     if (S_ISDIR(mode))
         return EISDIR;
-    if (S_ISFIFO(mode) || S_ISSOCK(mode))
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode))
+        return ESPIPE;
+#endif
+    if (S_ISFIFO(mode))
         return ESPIPE;
     return ENOTSUP;
+}
+
+// Opens the file for reading only; -1 with errno set where it cannot be opened.
+int openForReading(const QString &fileName)
+{
+#ifdef _WIN32
+    // Wide names reach every file Windows can name, binary mode keeps the bytes as they
+    // are, and a folder is refused as access denied, so it is told apart here.
+    const int fd = ::_wopen(reinterpret_cast<const wchar_t *>(fileName.utf16()),
+                            _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES && QFileInfo(fileName).isDir())
+        errno = EISDIR;
+    return fd;
+#else
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; regular files ignore it.
+    return ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#endif
 }
 
 } // namespace
@@ -337,9 +358,7 @@ QImage loadPicture(const QString &fileName)
     if (extension.compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
         throw PictureError(QStringLiteral("Unknown picture file extension (%1)").arg(extension));
 
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; regular files ignore it.
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openForReading(fileName);
     if (fd < 0)
         cannotOpen(fileName, errno);
     struct stat status {};

@@ -25,6 +25,11 @@ SessionEnvironment currentSessionEnvironment()
 
 void chooseWindowSystem()
 {
+#ifdef Q_OS_WIN
+    // Windows has one window system, and the variables a Unix session left behind (as
+    // Wine passes them on) must not send the program to a platform it does not have.
+    return;
+#endif
     const QByteArray platform = platformToRequest(currentSessionEnvironment());
     // The programs start no other programs, so nothing else inherits the setting.
     if (!platform.isEmpty())

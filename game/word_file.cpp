@@ -11,6 +11,16 @@
 namespace game {
 namespace {
 
+#ifdef _WIN32
+// Windows' C runtime reads in text mode unless told otherwise, and has neither FIFOs nor
+// O_CLOEXEC; its own flag keeps the file from programs started later.
+constexpr int kOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+// O_NONBLOCK keeps a FIFO swapped in after the existence test from blocking the open; the
+// type is checked again on the open file.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+#endif
+
 class PosixByteSource final : public ByteSource
 {
 public:
@@ -55,9 +65,7 @@ public:
 
     std::unique_ptr<ByteSource> open(const std::string &name) const override
     {
-        // O_NONBLOCK keeps a FIFO swapped in after the existence test from
-        // blocking the open; the type is checked again on the open file.
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = ::open(name.c_str(), kOpenFlags);
         if (fd < 0)
             throw IoError(ioCodeFromErrno(errno));
         struct stat info {};
