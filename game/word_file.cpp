@@ -66,8 +66,14 @@ public:
     std::unique_ptr<ByteSource> open(const std::string &name) const override
     {
         const int fd = ::open(name.c_str(), kOpenFlags);
-        if (fd < 0)
-            throw IoError(ioCodeFromErrno(errno));
+        if (fd < 0) {
+            const int error = errno;
+            // Windows refuses to open a folder as access denied; a folder is no file.
+            struct stat info {};
+            if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+                throw IoError(kIoFileNotFound);
+            throw IoError(ioCodeFromErrno(error));
+        }
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd);

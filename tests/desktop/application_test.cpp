@@ -56,6 +56,9 @@ TEST(ProgramIdentity, PreparingNamesTheApplicationAndItsDesktopEntry)
 
 TEST(ApplicationIcon, OffersTheSuiteIconAtEveryUsualSize)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the windows' icon from the program file (tests/windows checks it)";
+#endif
     desktop::installApplicationIcon();
     const QIcon icon = QGuiApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());

@@ -8,6 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+QRgb systemRgb(int index)
+{
+    const COLORREF colour = ::GetSysColor(index);
+    return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+} // namespace
+#endif
+
 TEST(Fonts, AreEmbeddedAndStandInForTheDesignedNames)
 {
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/desktop/fonts/LiberationSans-Regular.ttf")));
@@ -38,17 +52,51 @@ TEST(Fonts, AreEmbeddedAndStandInForTheDesignedNames)
     }
 }
 
-TEST(Colours, HaveTheirClassicValues)
+TEST(Colours, HaveTheirClassicValuesOrTheSystems)
 {
     const struct
     {
         QColor colour;
         QRgb rgb;
     } cases[] = {
-        {desktop::clRed, qRgb(255, 0, 0)},          {desktop::clYellow, qRgb(255, 255, 0)},
-        {desktop::clWhite, qRgb(255, 255, 255)},    {desktop::clWindowText, qRgb(0, 0, 0)},
-        {desktop::clBtnFace, qRgb(240, 240, 240)},  {desktop::clBackground, qRgb(58, 110, 165)},
+        {desktop::clRed, qRgb(255, 0, 0)},
+        {desktop::clYellow, qRgb(255, 255, 0)},
+        {desktop::clWhite, qRgb(255, 255, 255)},
+#ifdef _WIN32
+        // Read from the system as the program started.
+        {desktop::clWindowText, systemRgb(COLOR_WINDOWTEXT)},
+        {desktop::clBtnFace, systemRgb(COLOR_BTNFACE)},
+        {desktop::clBackground, systemRgb(COLOR_BACKGROUND)},
+#else
+        {desktop::clWindowText, qRgb(0, 0, 0)},
+        {desktop::clBtnFace, qRgb(240, 240, 240)},
+        {desktop::clBackground, qRgb(58, 110, 165)},
+#endif
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.colour.rgba(), c.rgb);
 }
+
+#ifdef _WIN32
+TEST(Colours, FollowTheUsersSystemColoursOnWindows)
+{
+    const struct
+    {
+        desktop::SystemColour colour;
+        int index;
+        COLORREF chosen;
+    } cases[] = {
+        {desktop::SystemColour::Desktop, COLOR_BACKGROUND, RGB(10, 20, 30)},
+        {desktop::SystemColour::ButtonFace, COLOR_BTNFACE, RGB(200, 150, 100)},
+        {desktop::SystemColour::WindowText, COLOR_WINDOWTEXT, RGB(1, 2, 3)},
+    };
+    for (const auto &c : cases) {
+        const COLORREF before = ::GetSysColor(c.index);
+        ASSERT_TRUE(::SetSysColors(1, &c.index, &c.chosen));
+        const QColor read = desktop::systemColour(c.colour, Qt::magenta);
+        ::SetSysColors(1, &c.index, &before);
+        EXPECT_EQ(read.rgb(), qRgb(GetRValue(c.chosen), GetGValue(c.chosen), GetBValue(c.chosen)))
+                << "system colour " << c.index;
+    }
+}
+#endif

@@ -3,6 +3,7 @@
 
 #include "bitmap_builder.h"
 #include "test_support.h"
+#include "../support/file_system_cases.h"
 #include "../support/unprivileged_rerun.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,7 +81,8 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
 {
     ScratchDirectory dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map.bmp")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pijp.bmp"))).constData(), 0600), 0);
+    // Where the file system keeps FIFOs (not on Windows).
+    const bool fifo = makeFifo(QFile::encodeName(dir.filePath(QStringLiteral("pijp.bmp"))).toStdString());
     dir.write(QStringLiteral("kort.bmp"), "BM\x10\0\0\0");
     dir.write(QStringLiteral("ander.bmp"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(40, '\0'));
     dir.write(QStringLiteral("plaatje.png"), rgbBitmap(smallPicture()));
@@ -99,8 +99,6 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
          absent.arg(dir.filePath(QStringLiteral("nergens/Startbeeld.BMP")))},
         {QStringLiteral("map.bmp"),
          QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.filePath(QStringLiteral("map.bmp")))},
-        {QStringLiteral("pijp.bmp"),
-         QStringLiteral("Cannot open file \"%1\". Illegal seek").arg(dir.filePath(QStringLiteral("pijp.bmp")))},
         {QStringLiteral("kort.bmp"), kStreamReadError},
         {QStringLiteral("ander.bmp"), kNotValid},
         {QStringLiteral("plaatje.png"), QStringLiteral("Unknown picture file extension (.png)")},
@@ -113,6 +111,10 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
         SCOPED_TRACE(c.fileName.toStdString());
         EXPECT_EQ(loadError(c.fileName), c.message);
     }
+    if (fifo) {
+        EXPECT_EQ(loadError(QStringLiteral("pijp.bmp")),
+                  QStringLiteral("Cannot open file \"%1\". Illegal seek").arg(dir.filePath(QStringLiteral("pijp.bmp"))));
+    }
 }
 
 TEST(LoadPicture, ReportsAFileItMayNotRead)
@@ -123,7 +125,8 @@ TEST(LoadPicture, ReportsAFileItMayNotRead)
     }
     ScratchDirectory dir;
     dir.write(QStringLiteral("geheim.bmp"), rgbBitmap(smallPicture()));
-    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("geheim.bmp")), QFileDevice::WriteOwner));
+    const UnreadableFile refused(QFile::encodeName(dir.filePath(QStringLiteral("geheim.bmp"))).toStdString());
+    ASSERT_TRUE(refused.holds());
     EXPECT_EQ(loadError(QStringLiteral("geheim.bmp")),
               QStringLiteral("Cannot open file \"%1\". Permission denied")
                   .arg(dir.filePath(QStringLiteral("geheim.bmp"))));

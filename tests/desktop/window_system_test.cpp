@@ -87,7 +87,12 @@ TEST(WindowSystem, ChoosingSetsThePlatformOnlyWhenTheRuleSaysSo)
         environment.set("DISPLAY", ":5");
         EXPECT_EQ(desktop::currentSessionEnvironment().x11Display, QByteArray(":5"));
         desktop::chooseWindowSystem();
+#ifdef _WIN32
+        // Windows has one window system, whatever a Unix session (through Wine) passes on.
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+#else
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+#endif
     }
     {
         EnvironmentOverride environment;

@@ -4,6 +4,7 @@
 #include "game/word_list.h"
 
 #include "test_doubles.h"
+#include "../support/file_system_cases.h"
 #include "../support/unprivileged_rerun.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace game;
 using testing_support::MemoryFiles;
@@ -195,9 +194,7 @@ class RealFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/wordfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_dir = makeScratchFolder("wordfile");
         m_old = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
     }
@@ -240,9 +237,9 @@ TEST_F(RealFiles, AbsentFileAndDirectoryAndFifoCountAsNoFile)
     std::filesystem::create_directory(kWordFileName);
     EXPECT_EQ(loadError(), "I/O error 103");
     std::filesystem::remove(kWordFileName);
-    // A FIFO would block a reader forever.
-    ASSERT_EQ(::mkfifo(kWordFileName, 0600), 0);
-    EXPECT_EQ(loadError(), "I/O error 103");
+    // A FIFO would block a reader forever (where there are FIFOs: not on Windows).
+    if (makeFifo(kWordFileName))
+        EXPECT_EQ(loadError(), "I/O error 103");
 }
 
 TEST_F(RealFiles, UnreadableFileIsAccessDenied)
@@ -252,7 +249,8 @@ TEST_F(RealFiles, UnreadableFileIsAccessDenied)
         return;
     }
     write("appel\n");
-    ::chmod(kWordFileName, 0);
+    const UnreadableFile refused(kWordFileName);
+    ASSERT_TRUE(refused.holds());
     EXPECT_EQ(loadError(), "File access denied");
 }
 

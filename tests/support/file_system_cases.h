@@ -1,0 +1,36 @@
+// File-system situations the loaders must report, made in whatever way the platform allows.
+#ifndef TESTS_SUPPORT_FILE_SYSTEM_CASES_H
+#define TESTS_SUPPORT_FILE_SYSTEM_CASES_H
+
+#include <filesystem>
+#include <string>
+
+// A new empty folder under the system's temporary folder, its name starting with stem.
+std::filesystem::path makeScratchFolder(const std::string &stem);
+
+// Makes a FIFO at path, or throws std::system_error. Windows keeps no FIFOs in its file
+// system: false there.
+bool makeFifo(const std::string &path);
+
+// Keeps an existing file from being read by this process while the object lives. On
+// Windows another handle holds it open and shares nothing, as a program with the file
+// open does; elsewhere its permissions are taken away, which root ignores (see
+// runsAsRoot()).
+class UnreadableFile
+{
+public:
+    explicit UnreadableFile(const std::string &path);
+    ~UnreadableFile();
+    UnreadableFile(const UnreadableFile &) = delete;
+    UnreadableFile &operator=(const UnreadableFile &) = delete;
+
+    // Whether the file was made unreadable.
+    bool holds() const { return m_holds; }
+
+private:
+    std::string m_path;
+    void *m_handle = nullptr;
+    bool m_holds = false;
+};
+
+#endif
