@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, checks the hardened Debian package with lintian, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -16,6 +16,12 @@ bash scripts/run-fuzzers.sh "$root/build/fuzz" "$fuzz_seconds"
 
 # The Debian package, from the hardened release build of the three programs.
 JOBS="$jobs" bash packaging/check_deb.sh
+
+# The Windows programs and their folder, cross-built with mingw-w64 and the Qt in ../shared,
+# their tests and the unpacked folder run under Wine.
+cmake --preset windows >/dev/null
+cmake --build --preset windows --parallel "$jobs"
+ctest --preset windows --parallel "$jobs"
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$jobs"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Cross-builds the suite for 64-bit Windows and leaves the folder a Windows player unpacks, and its zip, in build/windows.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows --parallel "$(nproc)"
+echo "The Windows folder: $(ls -d "$root"/build/windows/Vijfraad-*-windows-x64) (and its .zip beside it)"

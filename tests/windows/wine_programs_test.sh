@@ -1,0 +1,199 @@
+#!/bin/bash
+# The unpacked Windows folder under Wine on an X server of its own, with Qt's windows platform: splash, main window, a guess through X input, the error boxes, the picture viewer.
+# Usage: wine_programs_test.sh <unpacked Windows folder>
+# Prints, too, how long the splash and the main window took to be mapped under Wine.
+set -u
+
+folder=$1
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+watcher_pid=
+failures=0
+here=$(dirname "$0")
+source "$here/../support/script_support.sh"
+source "$here/../support/counted_failures.sh"
+source "$here/../support/window_checks.sh"
+source "$here/../support/xvfb.sh"
+source "$here/../support/wine.sh"
+
+cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && end_wine_prefix "$WINEPREFIX"
+    stop_started "$app_pid" "$watcher_pid" "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+[ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
+start_xvfb "$work" || give_up "Xvfb did not start"
+# The Wine server keeps the display it starts with: this one.
+start_wine_prefix "$work/prefix" || give_up "no Wine prefix could be made"
+wine_qt_platform none
+# The programs must find everything they need in their own folder, as on Windows.
+unset WINEPATH
+
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Starts a program of the folder copy in that folder, as a double-click does.
+start_program() { # folder program.exe
+    (cd "$1" && exec "$wine" "$2") >"$work/program.log" 2>&1 &
+    app_pid=$!
+}
+
+# Ends the program and whatever Wine still runs for it.
+stop_program() {
+    stop_started "$app_pid"
+    app_pid=
+    end_wine_prefix "$WINEPREFIX"
+}
+
+# The client rectangle of a window as "left top width height".
+client_rectangle() { # id
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null)
+    echo "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")" \
+         "$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" \
+         "$(sed -n 's/^ *Width: *//p' <<<"$info")" "$(sed -n 's/^ *Height: *//p' <<<"$info")"
+}
+
+# Colours (rrggbb) of points x,y of the window's client area.
+pixels_of() { # id x,y...
+    local id=$1
+    shift
+    xwd -silent -id "$id" | python3 "$here/../support/xwd_pixels.py" "$@"
+}
+
+# Windows are seen mapped through one connection, each stamped as it comes.
+watch_maps() {
+    local line map=0 stamp=
+    stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
+        case $line in
+            MapNotify*) map=1 stamp=$EPOCHREALTIME ;;
+            *) if [ "$map" = 1 ] && [[ $line =~ window\ (0x[0-9a-f]+) ]]; then
+                   echo "$stamp ${BASH_REMATCH[1]}"
+               fi
+               map=0 ;;
+        esac
+    done >>"$work/maps"
+}
+: >"$work/maps"
+watch_maps &
+watcher_pid=$!
+sleep 1
+
+# Milliseconds from start to the first map of a window with the caption, or empty.
+mapped_after() { # start caption
+    local stamp id
+    while read -r stamp id; do
+        if xprop -id "$id" WM_NAME 2>/dev/null | grep -q "= \"$2\"\$"; then
+            echo $(((${stamp/./} - ${1/./}) / 1000))
+            return
+        fi
+    done <"$work/maps"
+}
+
+# --- The game ----------------------------------------------------------------
+cp -r "$folder" "$work/game"
+# Every slot holds the same word, so the secret words are known.
+yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"
+: >"$work/maps"
+started=$EPOCHREALTIME
+start_program "$work/game" wordduel.exe
+wait_for 60 has_visible_window '^Form2$' || give_up "no splash appeared"
+splash_seen=$SECONDS
+splash=$(visible_window '^Form2$')
+read -r left top width height <<<"$(client_rectangle "$splash")"
+[ "$width x $height" = "786 x 564" ] || fail "the splash is $width x $height, not 786 x 564"
+[ "$left,$top" = "247,230" ] || fail "the splash is at $left,$top, not centred on the 1280 x 1024 screen (247,230)"
+
+wait_for 60 has_visible_window '^Vijfraad$' || give_up "the main window did not appear"
+has_visible_window '^Form2$' || fail "the splash went before the main window was shown"
+main=$(visible_window '^Vijfraad$')
+splash_ms=$(mapped_after "$started" Form2)
+main_ms=$(mapped_after "$started" Vijfraad)
+echo "under Wine: splash mapped after ${splash_ms:-?} ms, main window after ${main_ms:-?} ms"
+
+wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
+splash_seconds=$((SECONDS - splash_seen))
+echo "the splash was up for about $splash_seconds s"
+((splash_seconds >= 3 && splash_seconds <= 8)) || fail "the splash went after $splash_seconds s, not four"
+
+# Designed outer rectangle 312,39 690 x 686: with no window manager, Wine's own frame is
+# only a caption above the client, so the client fills the rest of it.
+read -r left top width height <<<"$(client_rectangle "$main")"
+echo "main window client: $width x $height at $left,$top"
+[ "$left" = 312 ] && [ "$width" = 690 ] && [ $((top + height)) = 725 ] && ((top >= 39 && top < 80)) \
+    || fail "the main window is not at its designed place 312,39 690 x 686: client $width x $height at $left,$top"
+
+# Player 1 guesses "lepel" against "appel": l and e elsewhere, p, e and l in place.
+xdotool mousemove --window "$main" 160 472 click 1
+sleep 0.5
+xdotool type --delay 50 lepel
+sleep 0.3
+xdotool mousemove --window "$main" 160 528 click 1
+sleep 1.5
+has_visible_window '^Wordduel$' && fail "a wrong guess gave a message"
+# The guess lands in row 1 (top 248); cells' tops-left corners inside their outline.
+read -r c1 c2 c3 c4 c5 <<<"$(pixels_of "$main" 42,250 90,250 138,250 186,250 242,250 | tr '\n' ' ')"
+echo "row 1 corners: $c1 $c2 $c3 $c4 $c5"
+[ "$c3 $c4 $c5" = "ff0000 ff0000 ff0000" ] || fail "p, e and l are not marked as red squares: $c3 $c4 $c5"
+[ "$c1" != ff0000 ] && [ "$c2" != ff0000 ] || fail "l and e, elsewhere in the word, are marked as in place"
+# A yellow circle's middle row is yellow at its left edge's inside.
+read -r m1 m2 <<<"$(pixels_of "$main" 47,273 95,273 | tr '\n' ' ')"
+[ "$m1 $m2" = "ffff00 ffff00" ] || fail "l and e are not marked as yellow circles: $m1 $m2"
+stop_program
+
+# Without the word list: the error box, and no game.
+rm "$work/game/vijfletters.txt"
+start_program "$work/game" wordduel.exe
+wait_for 60 has_visible_window '^Wordduel$' || give_up "no error box captioned \"Wordduel\" without the word list"
+box=$(visible_window '^Wordduel$')
+read -r left top width height <<<"$(client_rectangle "$box")"
+echo "error box: $width x $height at $left,$top"
+((width >= 200)) || fail "the error box is only $width pixels wide"
+has_visible_window '^Vijfraad$' && fail "the game started without its word list"
+xdotool windowfocus --sync "$box" key Return 2>/dev/null
+wait_for 20 program_ended || fail "the program did not end once the I/O error 103 box was dismissed"
+stop_program
+
+# --- The picture viewer --------------------------------------------------------
+cp -r "$folder" "$work/view"
+start_program "$work/view" imageview.exe
+wait_for 60 has_visible_window '^Form2$' || give_up "imageview showed no window"
+view=$(visible_window '^Form2$')
+sleep 1
+read -r left top width height <<<"$(client_rectangle "$view")"
+echo "imageview client: $width x $height at $left,$top"
+[ "$left" = 275 ] && [ "$width" = 792 ] && [ $((top + height)) = 859 ] \
+    || fail "imageview is not at its designed place 275,234 792 x 625"
+# The picture lies at 8,8 of the client: its pixels against the file's.
+expected=$(python3 - "$work/view/Startbeeld.bmp" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+row = (width * bits // 8 + 3) // 4 * 4
+for x, y in [(0, 0), (100, 50), (384, 288), (700, 500), (767, 575)]:
+    line = height - 1 - y if height > 0 else y
+    b, g, r = data[offset + line * row + x * 3:offset + line * row + x * 3 + 3]
+    print("%02x%02x%02x" % (r, g, b))
+PY
+)
+shown=$(pixels_of "$view" 8,8 108,58 392,296 708,508 775,583)
+[ "$shown" = "$expected" ] || fail "imageview does not show Startbeeld.bmp at 8,8: $(echo $shown) against $(echo $expected)"
+stop_program
+
+printf 'BM\x10\x00\x00\x00garbage' >"$work/view/Startbeeld.bmp"
+start_program "$work/view" imageview.exe
+wait_for 60 has_visible_window '^Imageview$' || give_up "no error box captioned \"Imageview\" for a broken bitmap"
+stop_program
+
+# --- The folder itself -----------------------------------------------------------
+for program in wordduel imageview imagepane; do
+    resources=$(wrestool --list "$folder/$program.exe" 2>/dev/null)
+    grep -q "type=group_icon.*name=IDI_ICON1" <<<"$resources" || fail "$program.exe has no icon IDI_ICON1: $resources"
+    grep -q "type=version" <<<"$resources" || fail "$program.exe has no version information"
+done
+
+((failures == 0)) || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "wine_programs passed"
