@@ -42,7 +42,8 @@ start_program() { # folder program.exe
 
 # Ends the program and whatever Wine still runs for it.
 stop_program() {
-    stop_started "$app_pid"
+    # Not stop_started: its wait would wait for the X server and the map watcher too.
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
     app_pid=
     end_wine_prefix "$WINEPREFIX"
 }
@@ -133,13 +134,13 @@ sleep 0.3
 xdotool mousemove --window "$main" 160 528 click 1
 sleep 1.5
 has_visible_window '^Wordduel$' && fail "a wrong guess gave a message"
-# The guess lands in row 1 (top 248); cells' tops-left corners inside their outline.
-read -r c1 c2 c3 c4 c5 <<<"$(pixels_of "$main" 42,250 90,250 138,250 186,250 242,250 | tr '\n' ' ')"
-echo "row 1 corners: $c1 $c2 $c3 $c4 $c5"
+# The newest guess lands in row 0 (top 352), apart at the bottom; the cells' top-left corners inside their outline.
+read -r c1 c2 c3 c4 c5 <<<"$(pixels_of "$main" 42,354 90,354 138,354 186,354 242,354 | tr '\n' ' ')"
+echo "row 0 corners: $c1 $c2 $c3 $c4 $c5"
 [ "$c3 $c4 $c5" = "ff0000 ff0000 ff0000" ] || fail "p, e and l are not marked as red squares: $c3 $c4 $c5"
 [ "$c1" != ff0000 ] && [ "$c2" != ff0000 ] || fail "l and e, elsewhere in the word, are marked as in place"
 # A yellow circle's middle row is yellow at its left edge's inside.
-read -r m1 m2 <<<"$(pixels_of "$main" 47,273 95,273 | tr '\n' ' ')"
+read -r m1 m2 <<<"$(pixels_of "$main" 47,377 95,377 | tr '\n' ' ')"
 [ "$m1 $m2" = "ffff00 ffff00" ] || fail "l and e are not marked as yellow circles: $m1 $m2"
 stop_program
 
