@@ -57,6 +57,14 @@ client_rectangle() { # id
          "$(sed -n 's/^ *Width: *//p' <<<"$info")" "$(sed -n 's/^ *Height: *//p' <<<"$info")"
 }
 
+# The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
+# own boxes do, and Wine hands its clipboard to X.
+box_text() { # id
+    xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
+    sleep 0.5
+    timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+
 # Colours (rrggbb) of points x,y of the window's client area.
 pixels_of() { # id x,y...
     local id=$1
@@ -126,14 +134,16 @@ echo "main window client: $width x $height at $left,$top"
 [ "$left" = 312 ] && [ "$width" = 690 ] && [ $((top + height)) = 725 ] && ((top >= 39 && top < 80)) \
     || fail "the main window is not at its designed place 312,39 690 x 686: client $width x $height at $left,$top"
 
-# Player 1 guesses "lepel" against "appel": l and e elsewhere, p, e and l in place.
+# Player 1 guesses "lepel" against "appel": l and e elsewhere, p, e and l in place. The
+# input holds the hint letter, which the whole word typed must replace.
 xdotool mousemove --window "$main" 160 472 click 1
 sleep 0.5
+xdotool key ctrl+a
 xdotool type --delay 50 lepel
 sleep 0.3
 xdotool mousemove --window "$main" 160 528 click 1
 sleep 1.5
-has_visible_window '^Wordduel$' && fail "a wrong guess gave a message"
+has_visible_window '^wordduel$' && fail "a wrong guess gave a message"
 # The newest guess lands in row 0 (top 352), apart at the bottom; the cells' top-left corners inside their outline.
 read -r c1 c2 c3 c4 c5 <<<"$(pixels_of "$main" 42,354 90,354 138,354 186,354 242,354 | tr '\n' ' ')"
 echo "row 0 corners: $c1 $c2 $c3 $c4 $c5"
@@ -147,14 +157,20 @@ stop_program
 # Without the word list: the error box, and no game.
 rm "$work/game/vijfletters.txt"
 start_program "$work/game" wordduel.exe
-wait_for 60 has_visible_window '^Wordduel$' || give_up "no error box captioned \"Wordduel\" without the word list"
-box=$(visible_window '^Wordduel$')
+wait_for 60 has_visible_window '^wordduel$' || give_up "no error box captioned \"wordduel\" without the word list"
+box=$(visible_window '^wordduel$')
+text=$(box_text "$box")
+grep -qx 'I/O error 103.' <<<"$text" || fail "the error box does not say \"I/O error 103.\": $text"
+# The caption is the second line of what the box copies.
+[ "$(sed -n 2p <<<"$text")" = wordduel ] || fail "the error box is not captioned with the program's title: $text"
 read -r left top width height <<<"$(client_rectangle "$box")"
 echo "error box: $width x $height at $left,$top"
 ((width >= 200)) || fail "the error box is only $width pixels wide"
 has_visible_window '^Vijfraad$' && fail "the game started without its word list"
 xdotool windowfocus --sync "$box" key Return 2>/dev/null
-wait_for 20 program_ended || fail "the program did not end once the I/O error 103 box was dismissed"
+# The report is made and the program goes on, with its window but no words.
+wait_for 30 has_visible_window '^Vijfraad$' || fail "no main window once the I/O error 103 box was dismissed"
+program_ended && fail "the program ended after reporting the missing word list"
 stop_program
 
 # --- The picture viewer --------------------------------------------------------
@@ -174,25 +190,34 @@ data = open(sys.argv[1], "rb").read()
 offset, = struct.unpack_from("<I", data, 10)
 width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
 row = (width * bits // 8 + 3) // 4 * 4
-for x, y in [(0, 0), (100, 50), (384, 288), (700, 500), (767, 575)]:
+for x, y in [(0, 0), (100, 50), (384, 288), (700, 500), (767, 536)]:
     line = height - 1 - y if height > 0 else y
     b, g, r = data[offset + line * row + x * 3:offset + line * row + x * 3 + 3]
     print("%02x%02x%02x" % (r, g, b))
 PY
 )
-shown=$(pixels_of "$view" 8,8 108,58 392,296 708,508 775,583)
+shown=$(pixels_of "$view" 8,8 108,58 392,296 708,508 775,544)
 [ "$shown" = "$expected" ] || fail "imageview does not show Startbeeld.bmp at 8,8: $(echo $shown) against $(echo $expected)"
+# Below the 537 rows of the picture the image area shows the window's own colour, as the
+# margin around it does.
+read -r margin below <<<"$(pixels_of "$view" 3,3 400,570 | tr '\n' ' ')"
+[ "$below" = "$margin" ] || fail "below the picture imageview shows $below, not its window colour $margin"
 stop_program
 
-printf 'BM\x10\x00\x00\x00garbage' >"$work/view/Startbeeld.bmp"
-start_program "$work/view" imageview.exe
-wait_for 60 has_visible_window '^Imageview$' || give_up "no error box captioned \"Imageview\" for a broken bitmap"
-stop_program
+# A file that is no bitmap, and one too short to hold a bitmap's header.
+for case in "GIF89a$(printf '%064d' 0)|Bitmap image is not valid." "BM|Stream read error."; do
+    printf '%s' "${case%%|*}" >"$work/view/Startbeeld.bmp"
+    start_program "$work/view" imageview.exe
+    wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" for a broken bitmap"
+    text=$(box_text "$(visible_window '^imageview$')")
+    grep -qxF "${case#*|}" <<<"$text" || fail "the error box does not say \"${case#*|}\": $text"
+    stop_program
+done
 
 # --- The folder itself -----------------------------------------------------------
 for program in wordduel imageview imagepane; do
     resources=$(wrestool --list "$folder/$program.exe" 2>/dev/null)
-    grep -q "type=group_icon.*name=IDI_ICON1" <<<"$resources" || fail "$program.exe has no icon IDI_ICON1: $resources"
+    grep -q "name='IDI_ICON1'.*type=group_icon" <<<"$resources" || fail "$program.exe has no icon IDI_ICON1: $resources"
     grep -q "type=version" <<<"$resources" || fail "$program.exe has no version information"
 done
 
