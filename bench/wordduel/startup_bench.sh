@@ -48,23 +48,8 @@ trap cleanup EXIT
 source "$source_dir/tests/support/xvfb.sh"
 start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 2; }
 
-# Windows are seen mapped through one long-lived connection: this X server now and then
-# resets a connection opened while another one opens or closes, so nothing else may
-# connect while a program under test does. Each map is noted with the moment it came.
-watch_maps() {
-    local line stamp= map=0
-    stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
-        case $line in
-            MapNotify*) map=1 stamp=$EPOCHREALTIME ;;
-            *) if [ "$map" = 1 ] && [[ $line =~ window\ (0x[0-9a-f]+) ]]; then
-                   echo "$stamp ${BASH_REMATCH[1]}"
-               fi
-               map=0 ;;
-        esac
-    done >>"$work/maps"
-}
 : >"$work/maps"
-watch_maps &
+watch_maps "$work/maps" &
 watcher_pid=$!
 sleep 1
 # A map is stamped when the watcher reads it, so on a machine with few cores the watcher

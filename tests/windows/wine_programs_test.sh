@@ -72,21 +72,8 @@ pixels_of() { # id x,y...
     xwd -silent -id "$id" | python3 "$here/../support/xwd_pixels.py" "$@"
 }
 
-# Windows are seen mapped through one connection, each stamped as it comes.
-watch_maps() {
-    local line map=0 stamp=
-    stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
-        case $line in
-            MapNotify*) map=1 stamp=$EPOCHREALTIME ;;
-            *) if [ "$map" = 1 ] && [[ $line =~ window\ (0x[0-9a-f]+) ]]; then
-                   echo "$stamp ${BASH_REMATCH[1]}"
-               fi
-               map=0 ;;
-        esac
-    done >>"$work/maps"
-}
 : >"$work/maps"
-watch_maps &
+watch_maps "$work/maps" &
 watcher_pid=$!
 sleep 1
 
