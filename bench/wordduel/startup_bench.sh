@@ -46,6 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$source_dir/tests/support/xvfb.sh"
+source "$source_dir/tests/support/map_watch.sh"
 start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 2; }
 
 : >"$work/maps"

@@ -15,6 +15,7 @@ source "$here/../support/script_support.sh"
 source "$here/../support/counted_failures.sh"
 source "$here/../support/window_checks.sh"
 source "$here/../support/xvfb.sh"
+source "$here/../support/map_watch.sh"
 source "$here/../support/wine.sh"
 
 cleanup() {
