@@ -24,13 +24,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-ok() {
-  echo "ok: $*"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
 
 cmake --preset package >/dev/null
 cmake --build --preset package --parallel "$jobs"

@@ -20,13 +20,7 @@ programs=(wordduel imageview imagepane)
 icon_sizes=(48 64 128 256)
 
 failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-ok() {
-  echo "ok: $*"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
 
 # A missing validator on a developer's machine is a skip, but CI must have them:
 # there a skip would hide a gap in the install script.

@@ -13,16 +13,22 @@ has_no_visible_window() { # caption_pattern
     [ -z "$(visible_window "$1")" ]
 }
 
-# The window's outer rectangle as "left top width height": the client's place and size
-# from xwininfo widened by the frame the window manager reports in _NET_FRAME_EXTENTS.
-frame_rectangle() { # id
-    local info extents left right top bottom x y w h
+# The window's client rectangle as "left top width height", from xwininfo.
+client_rectangle() { # id
+    local info
     [ -n "$1" ] || { echo "no window"; return 1; }
     info=$(xwininfo -id "$1" 2>/dev/null)
-    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    echo "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")" \
+         "$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" \
+         "$(sed -n 's/^ *Width: *//p' <<<"$info")" "$(sed -n 's/^ *Height: *//p' <<<"$info")"
+}
+
+# The window's outer rectangle as "left top width height": the client rectangle widened by
+# the frame the window manager reports in _NET_FRAME_EXTENTS.
+frame_rectangle() { # id
+    local extents left right top bottom x y w h
+    [ -n "$1" ] || { echo "no window"; return 1; }
+    read -r x y w h <<<"$(client_rectangle "$1")"
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
     read -r left right top bottom <<<"${extents:-0 0 0 0}"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"

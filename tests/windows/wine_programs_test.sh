@@ -49,15 +49,6 @@ stop_program() {
     end_wine_prefix "$WINEPREFIX"
 }
 
-# The client rectangle of a window as "left top width height".
-client_rectangle() { # id
-    local info
-    info=$(xwininfo -id "$1" 2>/dev/null)
-    echo "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")" \
-         "$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" \
-         "$(sed -n 's/^ *Width: *//p' <<<"$info")" "$(sed -n 's/^ *Height: *//p' <<<"$info")"
-}
-
 # The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
 # own boxes do, and Wine hands its clipboard to X.
 box_text() { # id
