@@ -17,8 +17,10 @@ bash scripts/run-fuzzers.sh "$root/build/fuzz" "$fuzz_seconds"
 # The Debian package, from the hardened release build of the three programs.
 JOBS="$jobs" bash packaging/check_deb.sh
 
-# The Windows programs and their folder, cross-built with mingw-w64 and the Qt in ../shared,
-# their tests and the unpacked folder run under Wine.
+# The Windows programs, their folder and installer, cross-built with mingw-w64 and a Qt for
+# Windows (built once where no prebuilt one lies beside the clone), their tests and the
+# unpacked folder run under Wine.
+bash scripts/build-qt-windows.sh --if-needed
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$jobs"
 ctest --preset windows --parallel "$jobs"

@@ -5,6 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 bash scripts/install-deps.sh
+bash scripts/build-qt-windows.sh --if-needed
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$(nproc)"
 echo "The Windows folder: $(ls -d "$root"/build/windows/Vijfraad-*-windows-x64) (and its .zip beside it)"
