@@ -3,21 +3,23 @@
 file(REMOVE_RECURSE "${FOLDER}")
 file(MAKE_DIRECTORY "${FOLDER}/platforms" "${FOLDER}/styles" "${FOLDER}/licenses")
 
-foreach(program IN LISTS PROGRAMS)
-  file(COPY "${program}" DESTINATION "${FOLDER}")
-  get_filename_component(name "${program}" NAME)
-  # The player gets no debugging symbols, as with the Debian package.
-  if(STRIP)
-    execute_process(COMMAND "${STRIP}" --strip-unneeded "${FOLDER}/${name}" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR "could not strip ${name}")
-    endif()
-  endif()
-endforeach()
-file(COPY "${QT_PREFIX}/bin/Qt6Core.dll" "${QT_PREFIX}/bin/Qt6Gui.dll" "${QT_PREFIX}/bin/Qt6Widgets.dll"
+file(COPY ${PROGRAMS} "${QT_PREFIX}/bin/Qt6Core.dll" "${QT_PREFIX}/bin/Qt6Gui.dll" "${QT_PREFIX}/bin/Qt6Widgets.dll"
      ${RUNTIME} ${DATA} DESTINATION "${FOLDER}")
 file(COPY "${QT_PREFIX}/plugins/platforms/qwindows.dll" DESTINATION "${FOLDER}/platforms")
 file(COPY "${QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll" DESTINATION "${FOLDER}/styles")
+
+# The player gets no debugging symbols, as with the Debian package: the programs and every
+# DLL beside them (Qt's and the runtime's come with theirs, more than half the folder).
+# A PE file loads through its import and export tables, so the symbol table goes too.
+if(STRIP)
+  file(GLOB_RECURSE binaries "${FOLDER}/*.exe" "${FOLDER}/*.dll")
+  foreach(binary IN LISTS binaries)
+    execute_process(COMMAND "${STRIP}" --strip-all "${binary}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "could not strip ${binary}")
+    endif()
+  endforeach()
+endif()
 
 # Texts with Windows line ends, which every editor there shows as lines.
 function(copy_text source destination)

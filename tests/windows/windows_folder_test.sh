@@ -1,0 +1,92 @@
+#!/bin/bash
+# The Windows folder holds what its programs load and nothing else, stripped, within its size goals: read from the PE import tables.
+# Usage: windows_folder_test.sh <unpacked Windows folder> <its zip> <mingw-w64 objdump>
+set -u
+
+folder=$1
+zip=$2
+objdump=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+source "$(dirname "$0")/../support/counted_failures.sh"
+
+[ -f "$folder/wordduel.exe" ] || give_up "no wordduel.exe in $folder"
+[ -x "$objdump" ] || give_up "$objdump is missing: install the Debian package binutils-mingw-w64-x86-64"
+
+# Windows' own DLLs, which every Windows from 10 on has in System32: the programs may import
+# these and nothing else from outside the folder. A name is added here only once it is known
+# to be part of Windows itself, not of a redistributable runtime.
+system_dlls=" advapi32 authz comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32 mpr msvcrt
+  netapi32 ole32 oleaut32 shcore shell32 shlwapi user32 userenv uxtheme version winmm ws2_32 wtsapi32 "
+is_system_dll() { # lower-case name without .dll
+    case $1 in
+    api-ms-win-*) return 0 ;; # the API sets Windows resolves itself
+    esac
+    [[ " $(echo $system_dlls) " == *" $1 "* ]]
+}
+
+lower() { tr '[:upper:]' '[:lower:]'; }
+
+# Every program and DLL, named relative to the folder.
+(cd "$folder" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sed 's|^\./||' | sort) >"$work/binaries"
+
+# The DLLs beside the programs, where Windows looks for what they import; and the roots,
+# which nothing imports: the programs, and the plugins Qt loads from its subfolders.
+: >"$work/beside"
+: >"$work/roots"
+while read -r binary; do
+    case $binary in
+    */*) echo "$binary" >>"$work/roots" ;;
+    *.exe | *.EXE) echo "$binary" >>"$work/roots" ;;
+    *) echo "$binary" | lower >>"$work/beside" ;;
+    esac
+done <"$work/binaries"
+
+imports_of() { # binary relative to the folder
+    "$objdump" -p "$folder/$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | lower
+}
+
+# Stripped as releases ship them: no debugging sections and no symbol table.
+while read -r binary; do
+    if "$objdump" -h "$folder/$binary" | grep -q '\.debug_'; then
+        fail "$binary carries debugging information"
+    elif ! "$objdump" -t "$folder/$binary" | grep -q '^no symbols'; then
+        fail "$binary carries a symbol table"
+    fi
+done <"$work/binaries"
+
+# Follows the imports from the roots: what is reached must be in the folder or be Windows'
+# own, and every DLL beside the programs must be reached.
+: >"$work/reached"
+queue=()
+while read -r root_binary; do queue+=("$root_binary"); done <"$work/roots"
+while ((${#queue[@]} > 0)); do
+    binary=${queue[0]}
+    queue=("${queue[@]:1}")
+    for dll in $(imports_of "$binary"); do
+        if grep -qxF "$dll" "$work/beside"; then
+            if ! grep -qxF "$dll" "$work/reached"; then
+                echo "$dll" >>"$work/reached"
+                queue+=("$(grep -ixF "$dll" "$work/binaries")")
+            fi
+        elif ! is_system_dll "${dll%.dll}"; then
+            fail "$binary imports $dll, which is neither in the folder nor part of Windows"
+        fi
+    done
+done
+while read -r dll; do
+    grep -qxF "$dll" "$work/reached" || fail "$dll is in the folder but nothing there imports it"
+done <"$work/beside"
+ok "$(wc -l <"$work/binaries") programs and DLLs checked: $(wc -l <"$work/reached") DLLs imported, none missing"
+
+# The sizes a download is judged by.
+folder_bytes=$(du -sb "$folder" | cut -f1)
+zip_bytes=$(stat -c %s "$zip")
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
+echo "folder $(mib "$folder_bytes") ($folder_bytes bytes), zip $(mib "$zip_bytes") ($zip_bytes bytes)"
+((folder_bytes <= 30 * 1024 * 1024)) || fail "the folder is $(mib "$folder_bytes"), over its 30 MiB"
+((zip_bytes <= 13 * 1024 * 1024)) || fail "the zip is $(mib "$zip_bytes"), over its 13 MiB"
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "the Windows folder holds what its programs load, stripped"
