@@ -2,6 +2,7 @@
 #include "desktop/picture.h"
 
 #include "desktop/bitmap_decoder.h"
+#include "desktop/file_opening.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,12 +12,7 @@
 #include <QImageReader>
 #include <QString>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace desktop {
 
@@ -302,42 +298,12 @@ QString extensionOf(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-[[noreturn]] void cannotOpen(const QString &fileName, int error)
+// The full name is written as the system writes paths: drive letter and backslashes on
+// Windows. The reason is the system's own, which closes with a full stop on Windows.
+[[noreturn]] void cannotOpen(const QString &fileName, const QString &reason)
 {
-    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
-    throw PictureError(QStringLiteral("Cannot open file \"%1\". %2")
-                           .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// Why a file that is not a regular one cannot serve as a picture.
-int notRegularReason(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return EISDIR;
-#ifdef S_ISSOCK
-    if (S_ISSOCK(mode))
-        return ESPIPE;
-#endif
-    if (S_ISFIFO(mode))
-        return ESPIPE;
-    return ENOTSUP;
-}
-
-// Opens the file for reading only; -1 with errno set where it cannot be opened.
-int openForReading(const QString &fileName)
-{
-#ifdef _WIN32
-    // Wide names reach every file Windows can name, binary mode keeps the bytes as they
-    // are, and a folder is refused as access denied, so it is told apart here.
-    const int fd = ::_wopen(reinterpret_cast<const wchar_t *>(fileName.utf16()),
-                            _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0 && errno == EACCES && QFileInfo(fileName).isDir())
-        errno = EISDIR;
-    return fd;
-#else
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; regular files ignore it.
-    return ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-#endif
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()));
+    throw PictureError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
 
 } // namespace
@@ -358,25 +324,14 @@ QImage loadPicture(const QString &fileName)
     if (extension.compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
         throw PictureError(QStringLiteral("Unknown picture file extension (%1)").arg(extension));
 
-    const int fd = openForReading(fileName);
-    if (fd < 0)
-        cannotOpen(fileName, errno);
-    struct stat status {};
-    const int error = ::fstat(fd, &status) != 0      ? errno
-                      : !S_ISREG(status.st_mode) ? notRegularReason(status.st_mode)
-                                                 : 0;
-    if (error != 0) {
-        ::close(fd);
-        cannotOpen(fileName, error);
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        cannotOpen(fileName, EIO);
-    }
-    if (status.st_size == 0)
+    const QString refusal = openRegularFile(fileName, file);
+    if (!refusal.isEmpty())
+        cannotOpen(fileName, refusal);
+    const qint64 size = file.size();
+    if (size == 0)
         return QImage();
-    return decode(file, status.st_size, kMaxPicturePixels);
+    return decode(file, size, kMaxPicturePixels);
 }
 
 } // namespace desktop

@@ -6,6 +6,7 @@
 #include "desktop/app_title.h"
 #include "desktop/colours.h"
 #include "desktop/image_control.h"
+#include "desktop/message_box.h"
 
 #include "bitmap_builder.h"
 #include "test_support.h"
@@ -97,9 +98,9 @@ TEST(ImageViewForm, ReportsAPictureItCannotLoadBeforeOpeningEmpty)
         QByteArray contents; // null: no file at all
         QString text;
     } cases[] = {
-        {QByteArray(),
-         QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-             .arg(dir.filePath(QStringLiteral("Startbeeld.bmp")))},
+        // The box closes the report with a full stop where the reason has none of its own.
+        {QByteArray(), desktop::errorBoxText(cannotOpenText(dir.filePath(QStringLiteral("Startbeeld.bmp")),
+                                                            OpenRefusal::Missing))},
         {QByteArray("GIF89a and then some"), QStringLiteral("Bitmap image is not valid.")},
         {QByteArray("BM"), QStringLiteral("Stream read error.")},
     };

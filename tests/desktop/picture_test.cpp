@@ -16,6 +16,10 @@
 
 #include <climits>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 QString messageOf(const std::function<void()> &load)
@@ -87,18 +91,18 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
     dir.write(QStringLiteral("ander.bmp"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(40, '\0'));
     dir.write(QStringLiteral("plaatje.png"), rgbBitmap(smallPicture()));
 
-    const QString absent = QStringLiteral("Cannot open file \"%1\". No such file or directory");
     const struct
     {
         QString fileName;
         QString message;
     } cases[] = {
-        {QStringLiteral("Startbeeld.bmp"), absent.arg(dir.filePath(QStringLiteral("Startbeeld.bmp")))},
-        {QStringLiteral("weg/../Startbeeld.bmp"), absent.arg(dir.filePath(QStringLiteral("Startbeeld.bmp")))},
+        {QStringLiteral("Startbeeld.bmp"),
+         cannotOpenText(dir.filePath(QStringLiteral("Startbeeld.bmp")), OpenRefusal::Missing)},
+        {QStringLiteral("weg/../Startbeeld.bmp"),
+         cannotOpenText(dir.filePath(QStringLiteral("Startbeeld.bmp")), OpenRefusal::Missing)},
         {dir.filePath(QStringLiteral("nergens/Startbeeld.BMP")),
-         absent.arg(dir.filePath(QStringLiteral("nergens/Startbeeld.BMP")))},
-        {QStringLiteral("map.bmp"),
-         QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.filePath(QStringLiteral("map.bmp")))},
+         cannotOpenText(dir.filePath(QStringLiteral("nergens/Startbeeld.BMP")), OpenRefusal::MissingFolder)},
+        {QStringLiteral("map.bmp"), cannotOpenText(dir.filePath(QStringLiteral("map.bmp")), OpenRefusal::Folder)},
         {QStringLiteral("kort.bmp"), kStreamReadError},
         {QStringLiteral("ander.bmp"), kNotValid},
         {QStringLiteral("plaatje.png"), QStringLiteral("Unknown picture file extension (.png)")},
@@ -113,10 +117,26 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
     }
     if (fifo) {
         EXPECT_EQ(loadError(QStringLiteral("pijp.bmp")),
-                  QStringLiteral("Cannot open file \"%1\". Illegal seek").arg(dir.filePath(QStringLiteral("pijp.bmp"))));
+                  cannotOpenText(dir.filePath(QStringLiteral("pijp.bmp")), OpenRefusal::NotAFile));
     }
 }
 
+#ifdef _WIN32
+// Windows keeps no FIFOs in its file system, but a pipe has a name a program may open.
+TEST(LoadPicture, RefusesAPipeWithTheExactMessage)
+{
+    const QString name = QStringLiteral("//./pipe/vijfraad-%1.bmp").arg(::GetCurrentProcessId());
+    const HANDLE pipe = ::CreateNamedPipeW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(name).utf16()),
+                                           PIPE_ACCESS_OUTBOUND, 0, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    // The name is absolute already, and written back as Windows writes it.
+    EXPECT_EQ(loadError(name), cannotOpenText(name, OpenRefusal::NotAFile));
+    ::CloseHandle(pipe);
+}
+#endif
+
+// Another program holding the file open shares nothing on Windows; elsewhere its
+// permissions are taken away.
 TEST(LoadPicture, ReportsAFileItMayNotRead)
 {
     if (runsAsRoot()) { // root may read any file
@@ -128,8 +148,7 @@ TEST(LoadPicture, ReportsAFileItMayNotRead)
     const UnreadableFile refused(QFile::encodeName(dir.filePath(QStringLiteral("geheim.bmp"))).toStdString());
     ASSERT_TRUE(refused.holds());
     EXPECT_EQ(loadError(QStringLiteral("geheim.bmp")),
-              QStringLiteral("Cannot open file \"%1\". Permission denied")
-                  .arg(dir.filePath(QStringLiteral("geheim.bmp"))));
+              cannotOpenText(dir.filePath(QStringLiteral("geheim.bmp")), OpenRefusal::Unreadable));
 }
 
 TEST(LoadPicture, GivesAnEmptyPictureForAnEmptyFile)

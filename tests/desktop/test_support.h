@@ -1,4 +1,4 @@
-// Helpers the widget tests share: a scratch working directory and a dismisser for modal dialogs.
+// Helpers the widget tests share: a scratch working directory, a dismisser for modal dialogs and the report of a file that cannot be opened.
 #ifndef TESTS_DESKTOP_TEST_SUPPORT_H
 #define TESTS_DESKTOP_TEST_SUPPORT_H
 
@@ -29,5 +29,23 @@ private:
 // Waits, inside the event loop of whatever runs next, for a modal dialog; hands it to
 // examine and then accepts it.
 void dismissNextModalDialog(std::function<void(QWidget *)> examine);
+
+// The file-system cases that keep a file from being opened, as the tests make them.
+enum class OpenRefusal {
+    Missing,       // no such file in an existing folder
+    MissingFolder, // a folder on the way is missing
+    Folder,        // a folder in the file's place
+    Unreadable,    // an UnreadableFile (tests/support/file_system_cases.h)
+    NotAFile,      // a FIFO on Linux, a pipe on Windows
+};
+
+// What the programs report for a file that cannot be opened, path being its full name:
+// "Cannot open file "<path as the system writes it>". <the system's reason>", the reason
+// as the system words it in English: strerror's on Linux; on Windows the system's message
+// table's, or Wine's own where the test runs under Wine, whose table words them apart.
+QString cannotOpenText(const QString &path, OpenRefusal why);
+
+// Whether the program runs under Wine rather than on Windows itself.
+bool runsUnderWine();
 
 #endif

@@ -1,13 +1,15 @@
 #!/bin/bash
 # The unpacked Windows folder under Wine on an X server of its own, with Qt's windows platform: splash, main window, a guess through X input, the error boxes, the picture viewer.
-# Usage: wine_programs_test.sh <unpacked Windows folder>
+# Usage: wine_programs_test.sh <unpacked Windows folder> <file_holder.exe>
 # Prints, too, how long the splash and the main window took to be mapped under Wine.
 set -u
 
 folder=$1
+file_holder=$2
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+holder_pid=
 watcher_pid=
 failures=0
 here=$(dirname "$0")
@@ -20,12 +22,13 @@ source "$here/../support/wine.sh"
 
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && end_wine_prefix "$WINEPREFIX"
-    stop_started "$app_pid" "$watcher_pid" "$xvfb_pid"
+    stop_started "$app_pid" "$holder_pid" "$watcher_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
+[ -f "$file_holder" ] || { echo "no file holder at $file_holder: build the file_holder target" >&2; exit 2; }
 start_xvfb "$work" || give_up "Xvfb did not start"
 # The Wine server keeps the display it starts with: this one.
 start_wine_prefix "$work/prefix" || give_up "no Wine prefix could be made"
@@ -35,18 +38,29 @@ unset WINEPATH
 
 program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
-# Starts a program of the folder copy in that folder, as a double-click does.
-start_program() { # folder program.exe
-    (cd "$1" && exec "$wine" "$2") >"$work/program.log" 2>&1 &
+# Starts a program of the folder copy in that folder, as a double-click does; the
+# assignments go into its environment.
+start_program() { # folder program.exe [name=value...]
+    (cd "$1" && exec env "${@:3}" "$wine" "$2") >"$work/program.log" 2>&1 &
     app_pid=$!
 }
 
-# Ends the program and whatever Wine still runs for it.
+# Ends the program, the file holder and whatever Wine still runs for them.
 stop_program() {
     # Not stop_started: its wait would wait for the X server and the map watcher too.
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    local pid
+    for pid in "$app_pid" "$holder_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
     app_pid=
+    holder_pid=
     end_wine_prefix "$WINEPREFIX"
+}
+
+# The name Wine gives a Linux file: the Linux root is drive Z:.
+windows_path() { # path
+    local path=Z:$1
+    echo "${path//\//\\}"
 }
 
 # The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
@@ -192,6 +206,33 @@ for case in "GIF89a$(printf '%064d' 0)|Bitmap image is not valid." "BM|Stream re
     grep -qxF "${case#*|}" <<<"$text" || fail "the error box does not say \"${case#*|}\": $text"
     stop_program
 done
+
+# A picture that cannot be opened: Windows' own reason, in the user's language, and the
+# path as Windows writes it. The reason ends with a full stop of its own, so the box adds
+# none. Wine's message table words the reasons its own way: "File not found." where
+# Windows says "The system cannot find the file specified.".
+picture="$work/view/Startbeeld.bmp"
+cp "$folder/Startbeeld.bmp" "$work/picture.bmp"
+rm "$picture"
+cannot_open="Cannot open file \"$(windows_path "$picture")\"."
+for case in "|File not found." "LC_ALL=nl_NL.UTF-8|Bestand niet gevonden."; do
+    start_program "$work/view" imageview.exe ${case%%|*}
+    wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" without the picture (${case%%|*})"
+    text=$(box_text "$(visible_window '^imageview$')")
+    grep -qxF "$cannot_open ${case#*|}" <<<"$text" || fail "the error box does not say \"$cannot_open ${case#*|}\": $text"
+    stop_program
+done
+
+# Another program holds the picture open and shares nothing with others.
+cp "$work/picture.bmp" "$picture"
+"$wine" "$file_holder" "$(windows_path "$picture")" >"$work/holder.log" 2>&1 &
+holder_pid=$!
+wait_for 60 grep -q '^held' "$work/holder.log" || give_up "the file holder did not take the picture: $(cat "$work/holder.log")"
+start_program "$work/view" imageview.exe
+wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" for a picture held open"
+text=$(box_text "$(visible_window '^imageview$')")
+grep -qxF "$cannot_open Sharing violation." <<<"$text" || fail "the error box does not say \"$cannot_open Sharing violation.\": $text"
+stop_program
 
 # --- The folder itself -----------------------------------------------------------
 for program in wordduel imageview imagepane; do

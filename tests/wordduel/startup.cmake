@@ -2,7 +2,9 @@
 add_library(startup_test_support STATIC startup_test_support.cpp startup_test_support.h)
 target_link_libraries(startup_test_support PUBLIC Qt6::Widgets)
 
-add_executable(startup_splash_tests startup_splash_test.cpp)
+# The desktop tests' support gives the reports of pictures that cannot be opened.
+add_executable(startup_splash_tests startup_splash_test.cpp
+  ../desktop/test_support.cpp ../desktop/test_support.h)
 target_link_libraries(startup_splash_tests PRIVATE wordduel_startup startup_test_support GTest::gtest)
 vijfraad_discover_widget_tests(startup_splash_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
 

@@ -1,15 +1,16 @@
 // The splash window on its own: looks, place, picture, failure reports and the timer that frees it.
 #include "startup_test_support.h"
+#include "../desktop/test_support.h"
 
 #include "desktop/colours.h"
 #include "desktop/fonts.h"
 #include "desktop/image_control.h"
+#include "desktop/message_box.h"
 #include "wordduel/splash_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -149,18 +150,17 @@ TEST(Splash, ReportsAPictureThatCannotBeLoadedOnceBeforeItIsShownThenShowsOnlyIt
         // Empty: no report at all.
         std::function<QString()> report;
     };
-    const auto missingText = [] {
-        return QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                .arg(QDir::cleanPath(QFileInfo(QStringLiteral("Startbeeld.bmp")).absoluteFilePath()));
-    };
-    const auto folderText = [] {
-        return QStringLiteral("Cannot open file \"%1\". Is a directory.")
-                .arg(QDir::cleanPath(QFileInfo(QStringLiteral("Startbeeld.bmp")).absoluteFilePath()));
+    // The report names the picture in the working folder the case runs in.
+    const auto reportFor = [](OpenRefusal why) {
+        return [why] {
+            return desktop::errorBoxText(cannotOpenText(
+                    QDir::currentPath() + QStringLiteral("/Startbeeld.bmp"), why));
+        };
     };
     const Case cases[] = {
-        {"missing", [](const WorkingFolder &) {}, missingText},
+        {"missing", [](const WorkingFolder &) {}, reportFor(OpenRefusal::Missing)},
         {"a folder", [](const WorkingFolder &) { QDir().mkdir(QStringLiteral("Startbeeld.bmp")); },
-         folderText},
+         reportFor(OpenRefusal::Folder)},
         {"not a bitmap", [](const WorkingFolder &f) { f.write("Startbeeld.bmp", QByteArray(100, 'x')); },
          [] { return QStringLiteral("Bitmap image is not valid."); }},
         {"shorter than a header", [](const WorkingFolder &f) { f.write("Startbeeld.bmp", "BM12"); },
