@@ -142,25 +142,41 @@ NoRepair|REG_DWORD|0x1
 EOF
 
 # --- The game from its shortcut ----------------------------------------------------------
+# The hint letters of both inputs, one a line: each box copies its text on Ctrl+C, and
+# Wine hands its clipboard to X.
+hint_letters() { # main window
+    local x
+    for x in 160 488; do
+        xdotool windowfocus --sync "$1" mousemove --window "$1" "$x" 472 click 1 2>/dev/null
+        sleep 0.5
+        xdotool key ctrl+a ctrl+c
+        sleep 0.5
+        timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+        echo
+    done
+}
+
 # Started as Explorer starts the shortcut, from a folder that holds no word list: the
-# game finds its own only in the shortcut's "Start in".
+# game finds its own only in the shortcut's "Start in". The main window shows, or the
+# error box that comes first when the word list is not found.
 (cd "$work" && exec "$wine" start /unix "$start_menu_linux/Vijfraad.lnk") >"$work/program.log" 2>&1
-wait_for 60 has_visible_window '^Vijfraad$' || give_up "the game's main window did not appear from its shortcut"
-wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
-has_visible_window '^wordduel$' && give_up "the game started from its shortcut shows an error box"
-main=$(visible_window '^Vijfraad$')
-# Each input holds its player's hint letter, the first of a word of the list.
-first_letters=$(cut -c1 "$installed/vijfletters.txt" | sort -u | tr -d '\n\r')
-for x in 160 488; do
-    xdotool windowfocus --sync "$main" mousemove --window "$main" "$x" 472 click 1 2>/dev/null
+if ! wait_for 60 has_visible_window '^(Vijfraad|wordduel)$'; then
+    fail "the game showed no window when started from its shortcut"
+elif has_visible_window '^wordduel$'; then
+    box=$(visible_window '^wordduel$')
+    xdotool windowfocus --sync "$box" key ctrl+c 2>/dev/null
     sleep 0.5
-    xdotool key ctrl+a ctrl+c
-    sleep 0.5
-    hint=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
-    [[ ${#hint} = 1 && $first_letters == *"${hint,,}"* ]] \
-        || fail "the input at x = $x holds \"$hint\", not a hint letter of the word list (first letters $first_letters)"
-done
-echo "hint letters shown: the word list was found"
+    fail "the game started from its shortcut shows an error box: $(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
+else
+    wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
+    # Each input holds its player's hint letter, the first of a word of the list.
+    first_letters=$(cut -c1 "$installed/vijfletters.txt" | sort -u | tr -d '\n\r')
+    hints=$(hint_letters "$(visible_window '^Vijfraad$')" | tr '\n' ' ')
+    read -r hint1 hint2 rest <<<"$hints"
+    [[ ${#hint1} = 1 && ${#hint2} = 1 && -z $rest && $first_letters == *"${hint1,,}"* && $first_letters == *"${hint2,,}"* ]] \
+        || fail "the inputs hold \"$hints\", not two hint letters of the word list (first letters $first_letters)"
+    echo "hint letters shown: $hints"
+fi
 end_wine_prefix "$WINEPREFIX"
 "$wineserver" --wait
 
