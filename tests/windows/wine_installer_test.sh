@@ -42,9 +42,16 @@ wine_qt_platform none
 # The programs must find everything they need in their own folder, as on Windows.
 unset WINEPATH
 
-# A variable of the Windows environment, as cmd expands it.
+# A variable of the Windows environment, as cmd expands it. A cmd started while the
+# previous Wine server shuts down now and then prints nothing: it is asked again.
 windows_variable() { # name
-    "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'
+    local value= tries
+    for tries in 1 2 3; do
+        value=$("$wine" cmd /c echo "%$1%" 2>>"$work/cmd.log" | tr -d '\r')
+        [ -n "$value" ] && break
+        sleep 1
+    done
+    echo "$value"
 }
 # The Linux path of a Windows path in the prefix.
 linux_path() { # windows_path
@@ -85,7 +92,8 @@ run_to_end "$work/setup.log" "$setup" /S || give_up "the silent install failed: 
 
 user=$(windows_variable USERNAME)
 local_app_data=$(windows_variable LOCALAPPDATA)
-[ -n "$user" ] && [ -n "$local_app_data" ] || give_up "cmd under Wine told no USERNAME ($user) or LOCALAPPDATA ($local_app_data)"
+[ -n "$user" ] && [ -n "$local_app_data" ] \
+    || give_up "cmd under Wine told no USERNAME ($user) or LOCALAPPDATA ($local_app_data): $(cat "$work/cmd.log")"
 win_folder="$local_app_data\\Programs\\Vijfraad"
 installed=$(linux_path "$win_folder")
 own_programs="$(realpath "$WINEPREFIX")/drive_c/users/$user/AppData/Local/Programs/Vijfraad"
