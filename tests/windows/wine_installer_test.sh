@@ -42,8 +42,9 @@ wine_qt_platform none
 # The programs must find everything they need in their own folder, as on Windows.
 unset WINEPATH
 
-# A variable of the Windows environment, as cmd expands it. A cmd started as the
-# previous Wine server shuts down once printed nothing: it is asked again.
+# A variable of the Windows environment, as cmd expands it. One run once took the
+# install folder for another user's, most likely from a cmd that printed nothing: an
+# empty answer is asked for again.
 windows_variable() { # name
     local value= tries
     for tries in 1 2 3; do
