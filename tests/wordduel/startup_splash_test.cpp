@@ -149,14 +149,17 @@ TEST(Splash, ReportsAPictureThatCannotBeLoadedOnceBeforeItIsShownThenShowsOnlyIt
         // Empty: no report at all.
         std::function<QString()> report;
     };
-    const auto missingText = [] {
-        return QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                .arg(QDir::cleanPath(QFileInfo(QStringLiteral("Startbeeld.bmp")).absoluteFilePath()));
+    // The loader's report of a start picture it cannot open, with the C library's reason
+    // (the mingw-w64 runtime's texts on Windows, which are the same for these two).
+    const auto openFailure = [](const char *reason) {
+        return [reason] {
+            return QStringLiteral("Cannot open file \"%1\". %2.")
+                    .arg(QDir::cleanPath(QFileInfo(QStringLiteral("Startbeeld.bmp")).absoluteFilePath()),
+                         QLatin1String(reason));
+        };
     };
-    const auto folderText = [] {
-        return QStringLiteral("Cannot open file \"%1\". Is a directory.")
-                .arg(QDir::cleanPath(QFileInfo(QStringLiteral("Startbeeld.bmp")).absoluteFilePath()));
-    };
+    const auto missingText = openFailure("No such file or directory");
+    const auto folderText = openFailure("Is a directory");
     const Case cases[] = {
         {"missing", [](const WorkingFolder &) {}, missingText},
         {"a folder", [](const WorkingFolder &) { QDir().mkdir(QStringLiteral("Startbeeld.bmp")); },
