@@ -2,6 +2,7 @@
 #include "wordduel/start_sequence.h"
 
 #include "desktop/application.h"
+#include "wordduel/held_timers.h"
 #include "wordduel/main_window.h"
 #include "wordduel/splash_window.h"
 
@@ -30,6 +31,10 @@ void waitUntilExposed(QWidget &window)
 {
     const QPointer<QWindow> handle = window.windowHandle();
     const QDeadlineTimer deadline(kExposeWaitMs);
+#ifdef _WIN32
+    // The Windows dispatcher ignores X11ExcludeTimers.
+    const HeldTimers heldTimers;
+#endif
     while (handle && !handle->isExposed() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
                                         | QEventLoop::X11ExcludeTimers);

@@ -81,7 +81,7 @@ TEST_F(LayoutTest, WindowHasItsDesignedFrameCaptionAndColour)
 {
     EXPECT_EQ(window->windowTitle(), "Vijfraad");
     EXPECT_EQ(window->frameGeometry(), QRect(312, 39, 690, 686));
-    EXPECT_EQ(window->clientArea()->palette().color(QPalette::Window), QColor(58, 110, 165));
+    EXPECT_EQ(window->clientArea()->palette().color(QPalette::Window), testing_support::desktopColour());
     EXPECT_EQ(window->font().pixelSize(), 11);
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));

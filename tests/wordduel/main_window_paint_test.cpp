@@ -15,7 +15,7 @@ using testing_support::typeAndGuess;
 
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
-const QColor kBackground(58, 110, 165);
+const QColor kBackground = testing_support::desktopColour();
 const QColor kBlack(0, 0, 0);
 
 bool isDark(const QColor &colour)

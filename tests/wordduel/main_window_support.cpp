@@ -16,6 +16,10 @@
 
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace testing_support {
 
 int ScriptedRandom::below(int n)
@@ -93,6 +97,16 @@ QImage screenImage(TForm1 &window)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return flushedImage(window);
+}
+
+QColor desktopColour()
+{
+#ifdef _WIN32
+    const COLORREF colour = ::GetSysColor(COLOR_BACKGROUND);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+#else
+    return QColor(58, 110, 165);
+#endif
 }
 
 int countPixels(const QImage &image, const QRect &area, const QColor &colour)

@@ -93,6 +93,10 @@ QImage screenImage(TForm1 &window);
 // Same, without delivering anything: for use inside a dialog's loop.
 QImage flushedImage(TForm1 &window);
 
+// The game window's ground: the classic desktop blue, on Windows the user's own desktop
+// colour, read here from the system rather than through the game's colour table.
+QColor desktopColour();
+
 // How many pixels of area have exactly the colour given.
 int countPixels(const QImage &image, const QRect &area, const QColor &colour);
 

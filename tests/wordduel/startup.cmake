@@ -12,6 +12,11 @@ add_executable(startup_sequence_tests startup_sequence_test.cpp)
 target_link_libraries(startup_sequence_tests PRIVATE wordduel_startup startup_test_support GTest::gtest_main)
 vijfraad_discover_widget_tests(startup_sequence_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
 
+# What follows needs X11 and a window manager: Linux only.
+if(WIN32)
+  return()
+endif()
+
 # The built program on a real X server of its own, driven by real X input.
 add_test(NAME x11_wordduel
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/startup_x11_test.sh

@@ -122,13 +122,21 @@ TEST_F(StartSequenceTest, PaintsTheSplashBeforeTheMainWindowExistsAndRunsNoTimer
     };
 
     bool splashTimeLeftWhenLoopEnded = false;
+    bool zeroTimerFired = false;
+    bool zeroTimerFiredBeforeLoop = false;
     const int exitCode = run([&](StartStep step) {
         switch (step) {
-        case StartStep::ApplicationInitialised:
+        case StartStep::ApplicationInitialised: {
             EXPECT_NE(QApplication::instance(), nullptr);
             // A real timer, due almost at once: it must wait for the application's loop.
             QTimer::singleShot(1, qApp, [this] { log.push_back("first timer"); });
+            // So must one of no interval, which some event dispatchers run as an event.
+            auto *zeroTimer = new QTimer(qApp);
+            zeroTimer->setSingleShot(true);
+            QObject::connect(zeroTimer, &QTimer::timeout, [&zeroTimerFired] { zeroTimerFired = true; });
+            zeroTimer->start(0);
             break;
+        }
         case StartStep::SplashCreated:
             ASSERT_FALSE(splash.isNull());
             EXPECT_FALSE(splash->isVisible());
@@ -141,7 +149,8 @@ TEST_F(StartSequenceTest, PaintsTheSplashBeforeTheMainWindowExistsAndRunsNoTimer
             break;
         case StartStep::LoopStarting:
             EXPECT_TRUE(Form1->isVisible());
-            closeMainWindowWhen([this] { return logged("first timer"); });
+            zeroTimerFiredBeforeLoop = zeroTimerFired;
+            closeMainWindowWhen([this, &zeroTimerFired] { return logged("first timer") && zeroTimerFired; });
             break;
         case StartStep::LoopEnded:
             splashTimeLeftWhenLoopEnded = splash && !splash->timeIsUp();
@@ -156,6 +165,8 @@ TEST_F(StartSequenceTest, PaintsTheSplashBeforeTheMainWindowExistsAndRunsNoTimer
         "application initialised", "splash created", "splash shown", "creating main window",
         "main window created", "loop starting", "first timer", "closing main window", "loop ended"};
     EXPECT_EQ(log, expected);
+    EXPECT_FALSE(zeroTimerFiredBeforeLoop);
+    EXPECT_TRUE(zeroTimerFired);
     EXPECT_TRUE(atCreation.form1Unset);
     EXPECT_TRUE(atCreation.splashVisible);
     EXPECT_TRUE(atCreation.splashExposed);
