@@ -8,7 +8,8 @@ add_executable(startup_splash_tests startup_splash_test.cpp
 target_link_libraries(startup_splash_tests PRIVATE wordduel_startup startup_test_support GTest::gtest)
 vijfraad_discover_widget_tests(startup_splash_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
 
-add_executable(startup_sequence_tests startup_sequence_test.cpp)
+add_executable(startup_sequence_tests startup_sequence_test.cpp
+  ../desktop/test_support.cpp ../desktop/test_support.h)
 target_link_libraries(startup_sequence_tests PRIVATE wordduel_startup startup_test_support GTest::gtest_main)
 vijfraad_discover_widget_tests(startup_sequence_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
 

@@ -1,7 +1,9 @@
 // The whole start sequence, headless: the order of its steps and the splash's life around the main window.
 #include "startup_test_support.h"
+#include "../desktop/test_support.h"
 
 #include "desktop/colours.h"
+#include "desktop/message_box.h"
 #include "game/random_source.h"
 #include "wordduel/main_window.h"
 #include "wordduel/splash_window.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -215,8 +218,8 @@ TEST_F(StartSequenceTest, ReportsAMissingPictureOnceBeforeTheSplashIsShownWhichT
 
     EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.front().startsWith(QStringLiteral("Cannot open file \"")));
-    EXPECT_TRUE(reports.front().endsWith(QStringLiteral("/Startbeeld.bmp\". No such file or directory.")));
+    EXPECT_EQ(reports.front(), desktop::errorBoxText(cannotOpenText(
+                                       QDir::currentPath() + QStringLiteral("/Startbeeld.bmp"), OpenRefusal::Missing)));
     EXPECT_FALSE(splashShownWhenReported);
     const std::vector<std::string> expectedStart = {"application initialised", "report", "splash created"};
     EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), log.begin()));
