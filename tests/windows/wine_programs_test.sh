@@ -235,6 +235,10 @@ grep -qxF "$cannot_open Sharing violation." <<<"$text" || fail "the error box do
 stop_program
 
 # --- The folder itself -----------------------------------------------------------
+# The player's programs and no other: the start-up bench's yardsticks stay in the build.
+programs=$(cd "$folder" && echo *.exe)
+[ "$programs" = "imagepane.exe imageview.exe wordduel.exe" ] \
+    || fail "the folder holds the programs $programs, not imagepane.exe imageview.exe wordduel.exe"
 for program in wordduel imageview imagepane; do
     resources=$(wrestool --list "$folder/$program.exe" 2>/dev/null)
     grep -q "name='IDI_ICON1'.*type=group_icon" <<<"$resources" || fail "$program.exe has no icon IDI_ICON1: $resources"
