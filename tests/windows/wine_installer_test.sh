@@ -17,7 +17,8 @@ source "$here/../support/xvfb.sh"
 source "$here/../support/wine.sh"
 
 cleanup() {
-    [ -n "${WINEPREFIX:-}" ] && end_wine_prefix "$WINEPREFIX"
+    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
+    end_wine_prefix "$work/prefix"
     stop_started "$xvfb_pid"
     rm -rf "$work"
 }

@@ -21,7 +21,8 @@ source "$here/../support/map_watch.sh"
 source "$here/../support/wine.sh"
 
 cleanup() {
-    [ -n "${WINEPREFIX:-}" ] && end_wine_prefix "$WINEPREFIX"
+    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
+    end_wine_prefix "$work/prefix"
     stop_started "$app_pid" "$holder_pid" "$watcher_pid" "$xvfb_pid"
     rm -rf "$work"
 }
