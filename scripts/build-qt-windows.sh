@@ -32,7 +32,7 @@ fi
 
 started=$(date +%s)
 echo "Qt for Windows is built once, from Debian's qt6-base $qt_source_version source, into $cache"
-echo "(about 35 minutes on two cores; later builds of the suite use it from there)."
+echo "(about 35 minutes on two otherwise idle cores; later builds of the suite use it from there)."
 
 # What the build needs from Debian; the project's own install script covers the rest.
 bash "$root/scripts/install-deps.sh"
@@ -103,8 +103,9 @@ cd "$build"
 cmake --build . --parallel "$(nproc)"
 cmake --install . >/dev/null
 touch "$prefix/.complete"
+# Only the prefix is kept: the source and its build take four times its room.
 cd "$cache"
-rm -rf "$build"
+rm -rf "$work"
 
 minutes=$((($(date +%s) - started + 59) / 60))
 echo "Qt for Windows is ready in $prefix (built in $minutes minutes)"
