@@ -61,7 +61,7 @@ if [ "$mode" = wine ]; then
     need "$strip" "the windows build's strip tool (mingw-w64 binutils)"
     for yardstick in bench_bare_window bench_button_window bench_plain_start; do
         need "$build_dir/$yardstick.exe" "$hint"
-        "$strip" --strip-unneeded -o "$run_folder/$yardstick.exe" "$build_dir/$yardstick.exe" || exit 2
+        "$strip" --strip-all -o "$run_folder/$yardstick.exe" "$build_dir/$yardstick.exe" || exit 2
     done
     game=wordduel.exe bare=bench_bare_window.exe button=bench_button_window.exe plain=bench_plain_start.exe
     runner=("$wine")

@@ -30,13 +30,20 @@ end_wine_prefix() {
     return 0
 }
 
+# windows_path PATH prints the name Windows programs under Wine know a Linux path by:
+# Wine names the Linux root Z:.
+windows_path() {
+    local path=Z:$1
+    echo "${path//\//\\}"
+}
+
 # wine_dll_path FOLDERS (colon-separated Linux folders) lets Windows programs find their
-# DLLs there, as Windows would along PATH; Wine names the Linux root Z:.
+# DLLs there, as Windows would along PATH.
 wine_dll_path() {
     local folder path=
     IFS=: read -r -a folders <<<"$1"
     for folder in "${folders[@]}"; do
-        path+="${path:+;}Z:${folder//\//\\}"
+        path+="${path:+;}$(windows_path "$folder")"
     done
     export WINEPATH=$path
 }

@@ -58,12 +58,6 @@ stop_program() {
     end_wine_prefix "$WINEPREFIX"
 }
 
-# The name Wine gives a Linux file: the Linux root is drive Z:.
-windows_path() { # path
-    local path=Z:$1
-    echo "${path//\//\\}"
-}
-
 # The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
 # own boxes do, and Wine hands its clipboard to X.
 box_text() { # id
