@@ -1,49 +1,27 @@
-# Cross-builds for 64-bit Windows with mingw-w64 and a Qt 6.4.2 built for Windows: a prebuilt archive where one lies beside the checkout, else the one scripts/build-qt-windows.sh builds into the user's cache.
+# Cross-builds for 64-bit Windows with mingw-w64 and the Qt for Windows that scripts/build-qt-windows.sh keeps in the user's cache under the recipe it was made by.
 #
-# The prebuilt archive (VIJFRAAD_QT_WINDOWS_SHARED/qt6-windows.tar.xz, by default
-# ../shared/qt6-windows) is unpacked into the build folder; without it the Qt prefix in
-# $XDG_CACHE_HOME/vijfraad is used. Qt's own toolchain file finds the prefix wherever it lies
-# and chain-loads the project's mingw-w64 one. CMake reads a toolchain file again for every
-# compiler check, from a scratch folder, so the chosen prefix is passed on through the
-# environment, as Qt's file does.
-set(VIJFRAAD_QT_WINDOWS_SOURCE_VERSION "6.4.2+dfsg-10")
+# The script names the folder of the current recipe's Qt and fills it, from a prebuilt archive
+# of the same recipe beside the clone or by building, when run with --if-needed; a Qt made by
+# another recipe is never used. VIJFRAAD_QT_WINDOWS_PREFIX in the environment names a Qt prefix
+# outright. Qt's own toolchain file finds the prefix wherever it lies and chain-loads the
+# project's mingw-w64 one. CMake reads a toolchain file again for every compiler check, from a
+# scratch folder, so the chosen prefix is passed on through the environment, as Qt's file does.
 if(DEFINED ENV{VIJFRAAD_QT_WINDOWS_PREFIX} AND NOT "$ENV{VIJFRAAD_QT_WINDOWS_PREFIX}" STREQUAL "")
   set(VIJFRAAD_QT_WINDOWS_PREFIX "$ENV{VIJFRAAD_QT_WINDOWS_PREFIX}")
 else()
-  if(DEFINED ENV{VIJFRAAD_QT_WINDOWS_SHARED} AND NOT "$ENV{VIJFRAAD_QT_WINDOWS_SHARED}" STREQUAL "")
-    set(_vijfraad_shared "$ENV{VIJFRAAD_QT_WINDOWS_SHARED}")
-  else()
-    get_filename_component(_vijfraad_shared "${CMAKE_CURRENT_LIST_DIR}/../../shared/qt6-windows" ABSOLUTE)
+  set(_vijfraad_qt_script "${CMAKE_CURRENT_LIST_DIR}/../scripts/build-qt-windows.sh")
+  execute_process(COMMAND bash "${_vijfraad_qt_script}" --prefix
+                  OUTPUT_VARIABLE VIJFRAAD_QT_WINDOWS_PREFIX
+                  OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _vijfraad_status)
+  if(NOT _vijfraad_status EQUAL 0 OR VIJFRAAD_QT_WINDOWS_PREFIX STREQUAL "")
+    message(FATAL_ERROR "${_vijfraad_qt_script} --prefix failed (${_vijfraad_status})")
   endif()
-  set(_vijfraad_archive "${_vijfraad_shared}/qt6-windows.tar.xz")
-  if(DEFINED ENV{XDG_CACHE_HOME} AND IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
-    set(_vijfraad_cache "$ENV{XDG_CACHE_HOME}")
-  else()
-    set(_vijfraad_cache "$ENV{HOME}/.cache")
-  endif()
-  set(_vijfraad_built "${_vijfraad_cache}/vijfraad/qt6-windows-${VIJFRAAD_QT_WINDOWS_SOURCE_VERSION}/prefix")
-
-  if(EXISTS "${_vijfraad_archive}")
-    set(VIJFRAAD_QT_WINDOWS_PREFIX "${CMAKE_BINARY_DIR}/qt6-windows")
-    # Unpacked again whenever the archive changes; the stamp holds the archive's hash.
-    file(SHA256 "${_vijfraad_archive}" _vijfraad_archive_hash)
-    set(_vijfraad_stamp "${VIJFRAAD_QT_WINDOWS_PREFIX}/.unpacked-from")
-    set(_vijfraad_unpacked "")
-    if(EXISTS "${_vijfraad_stamp}")
-      file(READ "${_vijfraad_stamp}" _vijfraad_unpacked)
-    endif()
-    if(NOT _vijfraad_unpacked STREQUAL _vijfraad_archive_hash)
-      message(STATUS "Unpacking ${_vijfraad_archive} into ${VIJFRAAD_QT_WINDOWS_PREFIX}")
-      file(REMOVE_RECURSE "${VIJFRAAD_QT_WINDOWS_PREFIX}")
-      file(ARCHIVE_EXTRACT INPUT "${_vijfraad_archive}" DESTINATION "${VIJFRAAD_QT_WINDOWS_PREFIX}")
-      file(WRITE "${_vijfraad_stamp}" "${_vijfraad_archive_hash}")
-    endif()
-  elseif(EXISTS "${_vijfraad_built}/.complete")
-    set(VIJFRAAD_QT_WINDOWS_PREFIX "${_vijfraad_built}")
-  else()
-    message(FATAL_ERROR "There is no Qt for Windows yet: run `bash scripts/build-qt-windows.sh` once "
-                        "(about 35 minutes on two cores; it builds into ${_vijfraad_built}), or put a "
-                        "prebuilt qt6-windows.tar.xz in ${_vijfraad_shared}")
+  if(NOT EXISTS "${VIJFRAAD_QT_WINDOWS_PREFIX}/.complete")
+    message(FATAL_ERROR "There is no Qt for Windows of the current recipe yet: run "
+                        "`bash scripts/build-qt-windows.sh --if-needed` once (about 35 minutes on two "
+                        "cores; it builds into ${VIJFRAAD_QT_WINDOWS_PREFIX}, or unpacks a prebuilt "
+                        "copy of the same recipe from ../shared/qt6-windows)")
   endif()
   set(ENV{VIJFRAAD_QT_WINDOWS_PREFIX} "${VIJFRAAD_QT_WINDOWS_PREFIX}")
 endif()

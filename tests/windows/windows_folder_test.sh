@@ -1,5 +1,5 @@
 #!/bin/bash
-# The Windows folder holds what its programs load and nothing else, stripped, within its size goals: read from the PE import tables.
+# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals: read from the PE headers and import tables.
 # Usage: windows_folder_test.sh <unpacked Windows folder> <its zip> <mingw-w64 objdump>
 set -u
 
@@ -56,6 +56,24 @@ while read -r binary; do
     fi
 done <"$work/binaries"
 
+# Hardened as the Linux programs are: load addresses randomised with 64-bit entropy (which
+# needs the relocations to move the image) and no-execute data, in every binary; and the
+# stack protector, whose check comes from libssp, in the suite's programs and in Qt.
+printf '%-40s %-12s %-15s %-9s %-6s %s\n' binary DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT .reloc stack-protector
+while read -r binary; do
+    headers=$("$objdump" -p "$folder/$binary")
+    row=()
+    for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+        if grep -qw "$flag" <<<"$headers"; then row+=(yes); else row+=(NO); fail "$binary lacks $flag"; fi
+    done
+    if "$objdump" -h "$folder/$binary" | grep -q '[[:space:]]\.reloc[[:space:]]'; then row+=(yes); else row+=(NO); fail "$binary has no .reloc section"; fi
+    if grep -qw '__stack_chk_fail' <<<"$headers"; then row+=(yes); else row+=(no); fi
+    case $binary in
+    *.exe | Qt6*.dll | */*) [ "${row[4]}" = yes ] || { row[4]=NO; fail "$binary does not use the stack protector"; } ;;
+    esac
+    printf '%-40s %-12s %-15s %-9s %-6s %s\n' "$binary" "${row[@]}"
+done <"$work/binaries"
+
 # Follows the imports from the roots: what is reached must be in the folder or be Windows'
 # own, and every DLL beside the programs must be reached.
 : >"$work/reached"
@@ -89,4 +107,4 @@ echo "folder $(mib "$folder_bytes") ($folder_bytes bytes), zip $(mib "$zip_bytes
 ((zip_bytes <= 13 * 1024 * 1024)) || fail "the zip is $(mib "$zip_bytes"), over its 13 MiB"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "the Windows folder holds what its programs load, stripped"
+echo "the Windows folder holds what its programs load, stripped and hardened"
