@@ -190,7 +190,9 @@ cmake --install . >/dev/null
   recipe
   echo "patches applied (debian/patches/series):"
   printf '  %s\n' $applied
-  echo "compilers: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)"
+  for package in g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64; do
+    echo "built with $package $(dpkg-query -W -f='${Version}' "$package")"
+  done
 } >"$prefix/$recipe_file"
 touch "$prefix/.complete"
 # Only the prefix is kept: the source and its build take four times its room.
