@@ -1,21 +1,70 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the tests and the game still lack.
+# Installs, from Debian's packages, whatever one use of the suite still lacks: playing, the Windows build or the tests.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+usage() {
+  cat <<EOF
+usage: $0 [ROLE]
+  play     build the three programs and play (scripts/play.sh)
+  windows  cross-build the Windows programs, folder and setup program, and the Qt for
+           Windows they need (scripts/windows.sh, scripts/build-qt-windows.sh)
+  test     everything: the tests build, check and run the other two as well (scripts/test.sh);
+           this is also what no ROLE installs
+EOF
+}
+
+# Each package is named once, in the first list that needs it; a role takes the lists it builds on.
+
+# Both builds: CMake and Ninja; the Linux Qt (its CMake package, and the moc, rcc and uic the
+# Windows build runs too); the fonts compiled into the programs; the icon's renderer.
+build=(cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-liberation2 librsvg2-bin)
+
+# The Linux programs: the compiler, and the X connection's headers the window hints use.
+# (OpenGL's headers, which Qt's CMake package asks for, come with qt6-base-dev.)
+play=(g++ libxcb1-dev)
+
+# The Windows programs: mingw-w64; GoogleTest's source and Wine, since the Windows build holds
+# its tests; the icon and setup-program makers; apt's source tools and xz for Qt's source.
+windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  googletest wine64
+  icoutils nsis
+  dpkg-dev xz-utils
+)
+
+# What only the tests use: GoogleTest and Google Benchmark for Linux, clang's libFuzzer, the X11,
+# Wayland and AT-SPI desktops the scripts drive, the Debian package's checkers, and the tools
+# the Windows scripts inspect windows, shortcuts and fonts with.
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-liberation2
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland
-  appstream desktop-file-utils dpkg-dev librsvg2-bin file binutils lintian
+  dbus at-spi2-core python3 python3-pyatspi
+  appstream desktop-file-utils file binutils lintian
   util-linux procps
-  openbox dbus at-spi2-core python3 python3-pyatspi
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-base-dev-tools googletest wine64 icoutils x11-apps xclip
-  nsis liblnk-utils fonts-wine zip
+  liblnk-utils fonts-wine zip
 )
+
+if (($# > 1)); then
+  echo "$0: one role at most, got $#: $*" >&2
+  usage >&2
+  exit 2
+fi
+case "${1:-test}" in
+  play) packages=("${build[@]}" "${play[@]}") ;;
+  windows) packages=("${build[@]}" "${windows[@]}") ;;
+  test) packages=("${build[@]}" "${play[@]}" "${windows[@]}" "${test[@]}") ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  *)
+    echo "$0: unknown role '$1'" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -30,7 +79,7 @@ fi
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "Run this script as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Run this script as root, or install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 

@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-60}"

@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh windows
 bash scripts/build-qt-windows.sh --if-needed
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$(nproc)"
