@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
@@ -89,14 +91,13 @@ public:
         }
         // Last: the box puts back flags of its own while it is being set up.
         setWindowFlags(flags);
+        reserveMinimumWidth();
     }
 
 protected:
     void showEvent(QShowEvent *event) override
     {
-        // Sizes the box to its text, which may leave it too narrow for its caption.
         QMessageBox::showEvent(event);
-        keepWideEnough();
         if (QWindow *window = windowHandle())
             window->installEventFilter(this);
         // A frame that comes or changes once the box is on the screen moves the box
@@ -113,7 +114,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QMessageBox::resizeEvent(event);
-        keepWideEnough();
         if (m_exposed)
             placeAtScreenCentre({});
     }
@@ -148,10 +148,21 @@ protected:
     }
 
 private:
-    void keepWideEnough()
+    // QMessageBox fixes its own size to what its layout needs as it is shown, and again
+    // each time the layout is redone, which may be after the window is mapped. Widening
+    // the box after it did so would first tell the window manager the narrower fixed size,
+    // and which of the two sizes stays depends on the order the window manager and the box
+    // see each other's changes. The button row spans the whole box, so asking it for the
+    // width makes every size the box fixes for itself wide enough, from the first one on.
+    void reserveMinimumWidth()
     {
-        if (width() < kMinimumDialogWidth)
-            setFixedSize(kMinimumDialogWidth, height());
+        auto *buttonRow = findChild<QDialogButtonBox *>();
+        const QLayout *grid = layout();
+        if (!buttonRow || !grid)
+            return;
+        ensurePolished();
+        const QMargins around = contentsMargins() + grid->contentsMargins();
+        buttonRow->setMinimumWidth(kMinimumDialogWidth - around.left() - around.right());
     }
 
     enum class Placement { WithinLimit, Always };

@@ -6,17 +6,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(ErrorBoxText, AddsAFullStopOnlyAfterCharactersAboveIt)
 {
@@ -196,6 +200,95 @@ TEST(Dialogs, AreModalDialogsWithoutMinimiseOrMaximiseWideEnoughForTheirCaption)
         // Minimised, a modal dialog would block a program that shows nothing.
         EXPECT_FALSE(seen.minimisedStaysMinimised);
         EXPECT_EQ(seen.owner, nullptr); // no window of the program is shown
+    }
+}
+
+namespace {
+
+// Every size a message box is given, with the narrowest it allows itself to be while it
+// is shown, and the narrowest its window asks to be as that window is put on the screen
+// (on X11 the minimum of the size hints the window manager reads at the map).
+class BoxSizeRecorder : public QObject
+{
+public:
+    struct Size
+    {
+        int width;
+        int minimumWidth;
+        bool shown;
+    };
+
+    BoxSizeRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~BoxSizeRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    std::vector<Size> sizes;
+    std::vector<int> minimumWidthsAtMap;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            if (const auto *box = qobject_cast<QMessageBox *>(watched)) {
+                sizes.push_back({static_cast<QResizeEvent *>(event)->size().width(),
+                                 box->minimumWidth(), box->isVisible()});
+            }
+        } else if (event->type() == QEvent::Show && watched->isWindowType()) {
+            // Sent to a window just before the window system is asked to show it.
+            const auto *window = static_cast<QWindow *>(watched);
+            for (const QWidget *widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<const QMessageBox *>(widget) && widget->windowHandle() == window)
+                    minimumWidthsAtMap.push_back(window->minimumWidth());
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(Dialogs, AreWideEnoughFromTheirFirstSizeOnWhateverHappensOnTheScreen)
+{
+    // On X11 the box lays itself out again once it is mapped; a late font does the same.
+    const struct
+    {
+        const char *what;
+        std::function<void(QWidget *)> onScreen;
+    } happenings[] = {
+        {"laid out again", [](QWidget *) {}},
+        {"text in a narrower font",
+         [](QWidget *box) {
+             for (QLabel *label : box->findChildren<QLabel *>())
+                 label->setFont(QFont(label->font().family(), 6));
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> show;
+    } boxes[] = {
+        {"short message", [] { desktop::showMessage(QStringLiteral("Gelijkspel")); }},
+        {"short error", [] { desktop::showError(QStringLiteral("I/O error 103")); }},
+    };
+    for (const auto &box : boxes) {
+        for (const auto &happening : happenings) {
+            SCOPED_TRACE(std::string(box.what) + ", " + happening.what);
+            const BoxSizeRecorder recorder;
+            dismissNextModalDialog([&happening](QWidget *shown) {
+                happening.onScreen(shown);
+                QCoreApplication::postEvent(shown, new QEvent(QEvent::LayoutRequest));
+                QCoreApplication::sendPostedEvents(shown, QEvent::LayoutRequest);
+            });
+            box.show();
+            ASSERT_FALSE(recorder.sizes.empty());
+            for (const BoxSizeRecorder::Size &size : recorder.sizes) {
+                EXPECT_GE(size.width, desktop::kMinimumDialogWidth);
+                if (size.shown) {
+                    EXPECT_GE(size.minimumWidth, desktop::kMinimumDialogWidth);
+                }
+            }
+            ASSERT_EQ(recorder.minimumWidthsAtMap.size(), 1U);
+            EXPECT_GE(recorder.minimumWidthsAtMap.front(), desktop::kMinimumDialogWidth);
+        }
     }
 }
 

@@ -75,6 +75,22 @@ check_dialog() { # id what
     ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) || fail "$what: frame not centred: $left,$top ${width}x$height"
 }
 
+# A dialog never narrower than 250 pixels outside once it is on the screen, at its map and
+# at every size it was given after, from a watch_structure log read from line FIRST (see
+# widths_on_screen in map_watch.sh, which the caller sources). Prints the widths seen.
+check_width_from_map() { # log first_line id what
+    local log=$1 first=$2 id=$3 what=$4 widths narrow
+    [ -n "$id" ] || { fail "$what: no window"; return; }
+    id=$(printf '0x%x' "$id")
+    # The watcher writes what it reads, which may trail the checks that found the window.
+    wait_for 10 eval '[ -n "$(widths_on_screen "$log" "$first" "$id")" ]' \
+        || { fail "$what: never seen mapped"; return; }
+    widths=$(widths_on_screen "$log" "$first" "$id" | tr '\n' ' ')
+    echo "$what: widths on the screen from the map on: $widths"
+    narrow=$(tr ' ' '\n' <<<"$widths" | awk '$1 != "" && $1 < 250' | sort -un | tr '\n' ' ')
+    [ -z "$narrow" ] || fail "$what: on the screen narrower than 250 pixels: $narrow"
+}
+
 # The suite's icon at every size it is rendered at, and the class the desktop entry names.
 check_identity() { # id what wm_class
     local id=$1 what=$2 icons size
