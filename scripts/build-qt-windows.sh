@@ -104,6 +104,7 @@ echo "Qt for Windows is built once, from Debian's qt6-base $qt_source_version so
 echo "patches, into $cache"
 echo "(about 35 minutes on two otherwise idle cores; later builds of the suite use it from there)."
 
+bash "$root/scripts/install-deps.sh" windows
 for tool in apt-get dpkg-source flock x86_64-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run bash scripts/install-deps.sh windows as root" >&2; exit 1; }
 done
