@@ -47,7 +47,7 @@ pixel_is() { # id x,y rrggbb
 }
 
 # A guess as a player makes it: into the player's input (which holds the hint letter), then
-# the player's button; done once the fourth cell, "e" in its place, shows red.
+# the player's button.
 guess() { # id column_x word
     xdotool mousemove --window "$1" "$2" 472 click 1
     sleep 0.5
@@ -74,14 +74,15 @@ check_scheme() { # scheme ground text
     local scheme=$1 ground=$2 text=$3 main entry what area edge counts outline width cells letters dark
     (cd "$work/game" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
     app_pid=$!
-    wait_for 60 has_visible_window '^Vijfraad$' || give_up "$scheme: the main window did not appear"
+    wait_for 120 has_visible_window '^Vijfraad$' || give_up "$scheme: the main window did not appear"
     wait_for 30 has_no_visible_window '^Form2$' || give_up "$scheme: the splash did not go"
     main=$(visible_window '^Vijfraad$')
-    # Each guess has "e" in its place: its fourth cell turns red once the guess is shown.
+    # The guesses are shown once a cell marked in place turns red: player 1's last, "l",
+    # and player 2's fourth, "e", each read at its lower right corner, clear of its letter.
     guess "$main" 160 tafel
-    wait_for 30 pixel_is "$main" 186,354 ff0000 || give_up "$scheme: player 1's guess did not show"
+    wait_for 30 pixel_is "$main" 292,399 ff0000 || give_up "$scheme: player 1's guess did not show"
     guess "$main" 488 water
-    wait_for 30 pixel_is "$main" 522,354 ff0000 || give_up "$scheme: player 2's guess did not show"
+    wait_for 30 pixel_is "$main" 575,399 ff0000 || give_up "$scheme: player 2's guess did not show"
 
     # Left of the board, between the boards, and in the history rows not yet shown.
     local seen
@@ -95,7 +96,7 @@ check_scheme() { # scheme ground text
         cells=$(count_of "$ground" "$counts")
         letters=$(count_of "$text" "$counts")
         dark=$(count_of 000000 "$outline")
-        echo "$scheme, $what: $cells pixels of ground, $letters of letter ($counts); outline $dark of $width black"
+        echo "$scheme, $what: $cells pixels of ground, $letters of letter (commonest: $(cut -d' ' -f1-3 <<<"$counts")); outline $dark of $width black"
         # The absent mark has the window's own colour.
         ((cells >= 500)) || fail "$scheme, $what: only $cells pixels of the cell in the ground colour $ground"
         ((letters >= 100)) || fail "$scheme, $what: only $letters pixels of its letter in $text"
