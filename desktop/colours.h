@@ -2,6 +2,8 @@
 #ifndef DESKTOP_COLOURS_H
 #define DESKTOP_COLOURS_H
 
+#include "desktop/colour_contrast.h"
+
 #include <QColor>
 
 namespace desktop {
@@ -17,8 +19,10 @@ inline const QColor clYellow{255, 255, 0};
 inline const QColor clWhite{255, 255, 255};
 inline const QColor clWindowText = systemColour(SystemColour::WindowText, QColor(0, 0, 0));
 inline const QColor clBtnFace = systemColour(SystemColour::ButtonFace, QColor(240, 240, 240));
-// X11 has no desktop colour to ask for, so the classic desktop blue stands in for it there.
-inline const QColor clBackground = systemColour(SystemColour::Desktop, QColor(58, 110, 165));
+// The main window's ground and the empty cells' colour: the desktop colour, or the classic
+// blue where the row letters could not be read on it (colour_contrast.h).
+inline const QColor clBackground
+        = readableDesktopColour(systemColour(SystemColour::Desktop, kClassicDesktop), clWindowText);
 
 } // namespace desktop
 

@@ -66,7 +66,10 @@ TEST(Colours, HaveTheirClassicValuesOrTheSystems)
         // Read from the system as the program started.
         {desktop::clWindowText, systemRgb(COLOR_WINDOWTEXT)},
         {desktop::clBtnFace, systemRgb(COLOR_BTNFACE)},
-        {desktop::clBackground, systemRgb(COLOR_BACKGROUND)},
+        // The desktop colour, unless the window text would not read on it.
+        {desktop::clBackground,
+         desktop::readableDesktopColour(QColor(systemRgb(COLOR_BACKGROUND)), QColor(systemRgb(COLOR_WINDOWTEXT)))
+                 .rgb()},
 #else
         {desktop::clWindowText, qRgb(0, 0, 0)},
         {desktop::clBtnFace, qRgb(240, 240, 240)},

@@ -8,8 +8,13 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No dialog asking to install Mono or Gecko while a prefix is made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# start_wine_prefix FOLDER makes a fresh prefix there and exports WINEPREFIX; returns 1,
-# with Wine's log on stderr, if Wine cannot set it up.
+# The colour schemes a prefix can be given (.reg files of HKCU\Control Panel\Colors).
+wine_colour_schemes=$(cd "$(dirname "${BASH_SOURCE[0]}")/colours" && pwd)
+
+# start_wine_prefix FOLDER [SCHEME] makes a fresh prefix there and exports WINEPREFIX;
+# returns 1, with Wine's log on stderr, if Wine cannot set it up. Its colours are those a
+# new Windows 10 or 11 profile has, as the players' are, unless SCHEME names another .reg
+# file, or is "wine" for the set Wine itself makes.
 start_wine_prefix() {
     [ -x "$wine" ] || { echo "$wine is missing: install the Debian package wine64" >&2; return 1; }
     rm -rf "$1"
@@ -22,6 +27,20 @@ start_wine_prefix() {
     fi
     "$wineserver" --wait
     rm -f "$1.boot.log"
+    local scheme=${2:-$wine_colour_schemes/windows10.reg}
+    [ "$scheme" = wine ] || wine_colours "$scheme"
+}
+
+# wine_colours FILE.reg gives the prefix in WINEPREFIX the colour scheme of the file; the
+# programs started after it read those colours. Returns 1, with reg's words, if it fails.
+wine_colours() {
+    local log
+    if ! log=$("$wine" reg import "$(windows_path "$1")" 2>&1); then
+        echo "the colours of $1 could not be imported: $log" >&2
+        return 1
+    fi
+    # Written to the prefix's files as the server ends, for later servers to find.
+    "$wineserver" --wait
 }
 
 # end_wine_prefix FOLDER stops the prefix's Wine server and everything still running in it.

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-# Prints the colours of pixels of an X window dump (xwd -silent), as rrggbb, one a line.
-# Usage: xwd -silent -id <window> | xwd_pixels.py x,y [x,y ...]
+# Prints the colours of pixels of an X window dump (xwd -silent), as rrggbb, one line for each point or area asked.
+# Usage: xwd -silent -id <window> | xwd_pixels.py x,y|x,y,w,h [...]
+# A point x,y prints its colour; an area x,y,w,h prints how many of its pixels have each
+# colour, as rrggbb:count words, the commonest first.
+import collections
 import struct
 import sys
 
@@ -19,10 +22,25 @@ def channel(value, mask):
     return (value & mask) >> shift
 
 
-for point in sys.argv[1:]:
-    x, y = (int(part) for part in point.split(","))
-    if not (0 <= x < width and 0 <= y < height):
-        sys.exit(f"{point} lies outside the {width} x {height} dump")
+def colour(x, y):
     offset = y * bytes_per_line + x * step
     value = int.from_bytes(pixels[offset:offset + step], order)
-    print("%02x%02x%02x" % tuple(channel(value, mask) for mask in masks))
+    return "%02x%02x%02x" % tuple(channel(value, mask) for mask in masks)
+
+
+for request in sys.argv[1:]:
+    numbers = [int(part) for part in request.split(",")]
+    area = len(numbers) == 4
+    if area:
+        x, y, w, h = numbers
+    elif len(numbers) == 2:
+        (x, y), w, h = numbers, 1, 1
+    else:
+        sys.exit(f"{request} is neither a point x,y nor an area x,y,w,h")
+    if not (w >= 1 and h >= 1 and 0 <= x and x + w <= width and 0 <= y and y + h <= height):
+        sys.exit(f"{request} lies outside the {width} x {height} dump")
+    if not area:
+        print(colour(x, y))
+        continue
+    counts = collections.Counter(colour(i, j) for j in range(y, y + h) for i in range(x, x + w))
+    print(" ".join(f"{c}:{n}" for c, n in counts.most_common()))

@@ -16,6 +16,7 @@ here=$(dirname "$0")
 source "$here/../support/script_support.sh"
 source "$here/../support/counted_failures.sh"
 source "$here/../support/window_checks.sh"
+source "$here/../support/window_pixels.sh"
 source "$here/../support/xvfb.sh"
 source "$here/../support/map_watch.sh"
 source "$here/../support/wine.sh"
@@ -64,13 +65,6 @@ box_text() { # id
     xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
     sleep 0.5
     timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-
-# Colours (rrggbb) of points x,y of the window's client area.
-pixels_of() { # id x,y...
-    local id=$1
-    shift
-    xwd -silent -id "$id" | python3 "$here/../support/xwd_pixels.py" "$@"
 }
 
 : >"$work/maps"

@@ -1,6 +1,7 @@
 // Test helpers for the game window: scripted draws, a temporary word file, a dialog answerer.
 #include "main_window_support.h"
 
+#include "desktop/colour_contrast.h"
 #include "wordduel/main_window.h"
 
 #include <QAbstractButton>
@@ -102,8 +103,11 @@ QImage screenImage(TForm1 &window)
 QColor desktopColour()
 {
 #ifdef _WIN32
-    const COLORREF colour = ::GetSysColor(COLOR_BACKGROUND);
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    const auto system = [](int index) {
+        const COLORREF colour = ::GetSysColor(index);
+        return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    };
+    return desktop::readableDesktopColour(system(COLOR_BACKGROUND), system(COLOR_WINDOWTEXT));
 #else
     return QColor(58, 110, 165);
 #endif

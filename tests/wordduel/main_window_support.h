@@ -94,7 +94,8 @@ QImage screenImage(TForm1 &window);
 QImage flushedImage(TForm1 &window);
 
 // The game window's ground: the classic desktop blue, on Windows the user's own desktop
-// colour, read here from the system rather than through the game's colour table.
+// colour, read here from the system rather than through the game's colour table, or the
+// classic blue again where the system's window text would not read on it.
 QColor desktopColour();
 
 // How many pixels of area have exactly the colour given.

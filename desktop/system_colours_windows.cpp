@@ -1,16 +1,12 @@
-// Reads the colours the user chose for the desktop where the window system keeps them.
+// Reads the colours the user chose in Windows' colour scheme.
 #include "desktop/colours.h"
 
-#ifdef _WIN32
 #include <windows.h>
-#endif
 
 namespace desktop {
 
-QColor systemColour(SystemColour which, const QColor &classic)
+QColor systemColour(SystemColour which, const QColor &)
 {
-#ifdef _WIN32
-    (void)classic;
     int index = COLOR_WINDOWTEXT;
     switch (which) {
     case SystemColour::Desktop:
@@ -26,10 +22,6 @@ QColor systemColour(SystemColour which, const QColor &classic)
     // A COLORREF holds red in its lowest byte.
     const COLORREF colour = ::GetSysColor(index);
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-#else
-    (void)which;
-    return classic;
-#endif
 }
 
 } // namespace desktop
