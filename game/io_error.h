@@ -11,6 +11,8 @@ inline constexpr int kIoFileNotFound = 2;
 inline constexpr int kIoPathNotFound = 3;
 inline constexpr int kIoTooManyOpenFiles = 4;
 inline constexpr int kIoAccessDenied = 5;
+// Windows' code for a file another program keeps others from; the runtime had no text for it.
+inline constexpr int kIoSharingViolation = 32;
 inline constexpr int kIoReadFault = 30;
 inline constexpr int kIoFileNotOpen = 103;
 

@@ -1,4 +1,4 @@
-// The file system behind the word list: POSIX open/read with the runtime's error codes.
+// The file system behind the word list on POSIX systems: open/read, their errors mapped onto the runtime's codes.
 #include "game/word_file.h"
 
 #include "game/io_error.h"
@@ -11,15 +11,9 @@
 namespace game {
 namespace {
 
-#ifdef _WIN32
-// Windows' C runtime reads in text mode unless told otherwise, and has neither FIFOs nor
-// O_CLOEXEC; its own flag keeps the file from programs started later.
-constexpr int kOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
-#else
 // O_NONBLOCK keeps a FIFO swapped in after the existence test from blocking the open; the
-// type is checked again on the open file.
+// type is checked again on the open file. Windows opens its files its own way.
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-#endif
 
 class PosixByteSource final : public ByteSource
 {

@@ -30,7 +30,8 @@ public:
     virtual std::unique_ptr<ByteSource> open(const std::string &name) const = 0;
 };
 
-// Reads through open(2) and read(2).
+// Reads through the system's own calls: open(2) and read(2); on Windows CreateFile and
+// ReadFile, which keep every other program from writing the file while it is read.
 const FileOpener &systemFileOpener();
 
 } // namespace game

@@ -44,6 +44,7 @@ test=(
   appstream desktop-file-utils file binutils lintian
   util-linux procps
   liblnk-utils fonts-wine zip
+  locales
 )
 
 if (($# > 1)); then
@@ -73,17 +74,41 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
+# The tests run a second time under a Dutch locale, which exists only once generated.
+test_locale=nl_NL.UTF-8
+locale_missing=0
+if [[ ${1:-test} == test ]] && ! locale -a 2>/dev/null | grep -qix 'nl_NL\.utf-\?8'; then
+  locale_missing=1
+fi
+
+if ((${#missing[@]} == 0 && locale_missing == 0)); then
   exit 0
 fi
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "Run this script as root, or install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+  if ((${#missing[@]} > 0)); then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Run this script as root, or install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+  fi
+  if ((locale_missing)); then
+    echo "The locale $test_locale is missing: run this script as root, or enable it in /etc/locale.gen and run sudo locale-gen" >&2
+  fi
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ((locale_missing)); then
+  # Enabled in locale.gen, so that a later locale-gen (one at each upgrade of locales) keeps it.
+  if grep -q "^# *$test_locale UTF-8\$" /etc/locale.gen; then
+    sed -i "s/^# *$test_locale UTF-8\$/$test_locale UTF-8/" /etc/locale.gen
+  elif ! grep -q "^$test_locale UTF-8\$" /etc/locale.gen; then
+    echo "$test_locale UTF-8" >>/etc/locale.gen
+  fi
+  locale-gen
+fi

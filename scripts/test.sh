@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale), then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -24,6 +24,8 @@ bash scripts/build-qt-windows.sh --if-needed
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$jobs"
 ctest --preset windows --parallel "$jobs"
+# Once more as a Dutch player's machine runs them, where Wine gives the system's texts in Dutch.
+LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$jobs"
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$jobs"

@@ -6,11 +6,12 @@
 
 namespace wordduel {
 
-// While it lives, no timer of this thread fires in processEvents(); each that came due
-// meanwhile fires in the event loop's next pass after it has gone. Qt's Windows event
-// dispatcher ignores QEventLoop::X11ExcludeTimers: it delivers precise and zero timers
-// as events posted to itself, the others as WM_TIMER messages, and both are held back
-// here. The Unix dispatchers honour the flag, so there this is not built.
+// While it lives, no timer of this thread fires in processEvents() asked for
+// QEventLoop::X11ExcludeTimers, on every platform; each that came due meanwhile fires in
+// the event loop's next pass after it has gone. Qt's Windows event dispatcher ignores the
+// flag: it delivers precise and zero timers as events posted to itself, the others as
+// WM_TIMER messages, and both are held back here. The Unix dispatchers honour the flag,
+// so there it holds nothing itself.
 class HeldTimers
 {
 public:

@@ -9,12 +9,12 @@
 #include "desktop/colours.h"
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
+#include "desktop/push_button.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QValidator>
 
 #include <algorithm>
@@ -220,11 +220,9 @@ void TForm1::createControls()
     };
     const std::array<Bounds, 4> boxes{kGuessButtons[0], kGuessButtons[1], kStopButton, kNewWordsButton};
     for (int n = 1; n <= 4; ++n) {
-        auto *button = new QPushButton(captions[n - 1], client);
+        // Enter clicks the focused button; in an input, Enter and Escape make no guess.
+        auto *button = new desktop::PushButton(captions[n - 1], client);
         button->setObjectName(QStringLiteral("Button%1").arg(n));
-        // No default or cancel button: Enter and Escape in an input make no guess.
-        button->setAutoDefault(false);
-        button->setDefault(false);
         place(button, boxes[n - 1]);
         m_buttons[n - 1] = button;
     }

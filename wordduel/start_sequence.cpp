@@ -31,10 +31,8 @@ void waitUntilExposed(QWidget &window)
 {
     const QPointer<QWindow> handle = window.windowHandle();
     const QDeadlineTimer deadline(kExposeWaitMs);
-#ifdef _WIN32
-    // The Windows dispatcher ignores X11ExcludeTimers.
+    // Where the dispatcher ignores X11ExcludeTimers (Windows'), the timers are held here.
     const HeldTimers heldTimers;
-#endif
     while (handle && !handle->isExposed() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
                                         | QEventLoop::X11ExcludeTimers);

@@ -5,9 +5,12 @@ add_library(wordduel_startup STATIC
   start_sequence.cpp
   start_sequence.h
 )
+# Qt's Windows event dispatcher lets timers through where the start asks it not to; the
+# Unix ones keep them back themselves.
 if(WIN32)
-  # Qt's Windows event dispatcher lets timers through where the start asks it not to.
   target_sources(wordduel_startup PRIVATE held_timers.h held_timers_windows.cpp)
+else()
+  target_sources(wordduel_startup PRIVATE held_timers.h held_timers_unix.cpp)
 endif()
 target_include_directories(wordduel_startup PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(wordduel_startup PUBLIC wordduel_main_window vijfraad_desktop Qt6::Widgets)

@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -150,6 +153,34 @@ TEST(LoadPicture, ReportsAFileItMayNotRead)
     EXPECT_EQ(loadError(QStringLiteral("geheim.bmp")),
               cannotOpenText(dir.filePath(QStringLiteral("geheim.bmp")), OpenRefusal::Unreadable));
 }
+
+#ifndef _WIN32
+// The system's reason speaks the language of the locale the program runs under, named here
+// as the tests mean it. (Windows' speaks that of the Windows locale a program starts
+// under: tests/windows/wine_programs_test.sh.)
+TEST(LoadPicture, WordsTheReasonInTheLanguageOfTheLocale)
+{
+    ScratchDirectory dir;
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const auto restore = qScopeGuard([&before] { std::setlocale(LC_ALL, before.c_str()); });
+    const struct
+    {
+        const char *locale;
+        const char *reason;
+    } cases[] = {
+        {"C.UTF-8", "No such file or directory"},
+        {"nl_NL.UTF-8", "Bestand of map bestaat niet"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr)
+                << "the locale is not generated: scripts/install-deps.sh generates it";
+        EXPECT_EQ(loadError(QStringLiteral("Startbeeld.bmp")),
+                  QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(dir.filePath(QStringLiteral("Startbeeld.bmp")), QString::fromUtf8(c.reason)));
+    }
+}
+#endif
 
 TEST(LoadPicture, GivesAnEmptyPictureForAnEmptyFile)
 {

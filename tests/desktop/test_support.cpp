@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -67,50 +70,52 @@ void dismissNextModalDialog(std::function<void(QWidget *)> examine)
     timer->start();
 }
 
-bool runsUnderWine()
+namespace {
+
+// The system's own words for an error code in the language of the locale the test runs
+// under, as a program started there hears them: strerror's; on Windows its message
+// table's, without the line break that ends it.
+QString systemWords(int posixError, unsigned long windowsError)
 {
 #ifdef _WIN32
-    // Wine's ntdll has an export of its own that Windows' lacks.
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    (void)posixError;
+    wchar_t *text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                              | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, windowsError, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString words = QString::fromWCharArray(text, int(length)).trimmed();
+    ::LocalFree(text);
+    return words;
 #else
-    return false;
+    (void)windowsError;
+    return QString::fromLocal8Bit(std::strerror(posixError));
 #endif
 }
+
+} // namespace
 
 QString cannotOpenText(const QString &path, OpenRefusal why)
 {
     struct Reasons
     {
         OpenRefusal why;
-        const char *posix;
-        const char *windows;
-        const char *wine;
+        int posix;
+        unsigned long windows;
     };
-    // Windows' texts are those of its English message table; Wine's kernelbase has
-    // shorter ones of its own.
     static const Reasons table[] = {
-        {OpenRefusal::Missing, "No such file or directory", "The system cannot find the file specified.",
-         "File not found."},
-        {OpenRefusal::MissingFolder, "No such file or directory", "The system cannot find the path specified.",
-         "Path not found."},
-        {OpenRefusal::Folder, "Is a directory", "Access is denied.", "Access denied."},
-        {OpenRefusal::Unreadable, "Permission denied",
-         "The process cannot access the file because it is being used by another process.",
-         "Sharing violation."},
-        {OpenRefusal::NotAFile, "Illegal seek", "The file pointer cannot be set on the specified device or file.",
-         "Seek error."},
+        {OpenRefusal::Missing, ENOENT, 2},        // ERROR_FILE_NOT_FOUND
+        {OpenRefusal::MissingFolder, ENOENT, 3},  // ERROR_PATH_NOT_FOUND
+        {OpenRefusal::Folder, EISDIR, 5},         // ERROR_ACCESS_DENIED
+        {OpenRefusal::Unreadable, EACCES, 32},    // ERROR_SHARING_VIOLATION
+        {OpenRefusal::NotAFile, ESPIPE, 132},     // ERROR_SEEK_ON_DEVICE
     };
     for (const Reasons &reasons : table) {
         if (reasons.why != why)
             continue;
-#ifdef _WIN32
-        const char *reason = runsUnderWine() ? reasons.wine : reasons.windows;
-#else
-        const char *reason = reasons.posix;
-#endif
-        return QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromLatin1(reason));
+        const QString words = systemWords(reasons.posix, reasons.windows);
+        if (words.isEmpty())
+            ADD_FAILURE() << "the system has no words for refusal " << int(why);
+        return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), words);
     }
     ADD_FAILURE() << "no reason known for refusal " << int(why);
     return QString();

@@ -41,11 +41,9 @@ enum class OpenRefusal {
 
 // What the programs report for a file that cannot be opened, path being its full name:
 // "Cannot open file "<path as the system writes it>". <the system's reason>", the reason
-// as the system words it in English: strerror's on Linux; on Windows the system's message
-// table's, or Wine's own where the test runs under Wine, whose table words them apart.
+// as the system words it in the language of the locale the test runs under: strerror's
+// on Linux, the system's message table's on Windows (Wine's, under Wine, which words
+// them its own way).
 QString cannotOpenText(const QString &path, OpenRefusal why);
-
-// Whether the program runs under Wine rather than on Windows itself.
-bool runsUnderWine();
 
 #endif

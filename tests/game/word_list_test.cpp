@@ -182,6 +182,7 @@ TEST(IoErrors, TextsAndErrnoMapping)
     EXPECT_EQ(ioErrorText(103), "I/O error 103");
     EXPECT_EQ(ioErrorText(2), "File not found");
     EXPECT_EQ(ioErrorText(999), "I/O error 999");
+    EXPECT_EQ(ioErrorText(kIoSharingViolation), "I/O error 32");
     EXPECT_EQ(ioCodeFromErrno(EACCES), kIoAccessDenied);
     EXPECT_EQ(ioCodeFromErrno(ENOENT), kIoFileNotFound);
     EXPECT_EQ(ioCodeFromErrno(EIO), kIoReadFault);
@@ -238,11 +239,12 @@ TEST_F(RealFiles, AbsentFileAndDirectoryAndFifoCountAsNoFile)
     EXPECT_EQ(loadError(), "I/O error 103");
     std::filesystem::remove(kWordFileName);
     // A FIFO would block a reader forever (where there are FIFOs: not on Windows).
-    if (makeFifo(kWordFileName))
+    if (makeFifo(kWordFileName)) {
         EXPECT_EQ(loadError(), "I/O error 103");
+    }
 }
 
-TEST_F(RealFiles, UnreadableFileIsAccessDenied)
+TEST_F(RealFiles, UnreadableFileIsRefusedWithTheSystemsReason)
 {
     if (runsAsRoot()) { // root reads every file
         rerunCurrentTestUnprivileged();
@@ -251,7 +253,49 @@ TEST_F(RealFiles, UnreadableFileIsAccessDenied)
     write("appel\n");
     const UnreadableFile refused(kWordFileName);
     ASSERT_TRUE(refused.holds());
-    EXPECT_EQ(loadError(), "File access denied");
+    // Windows: another program holds it and shares nothing. Elsewhere: no read permission.
+    EXPECT_EQ(loadError(), systemSharesByMode() ? "I/O error 32" : "File access denied");
+}
+
+// Another program has the file open: one writing it keeps the game from reading it where
+// the system shares files by mode, as the runtime's sharing violation; one only reading it
+// never does.
+TEST_F(RealFiles, AFileOpenElsewhereIsReadUnlessSomeoneWritesIt)
+{
+    write("appel\nlepel\n");
+    const struct
+    {
+        const char *name;
+        HeldFile::Access access;
+        bool refused;
+    } cases[] = {
+        {"held for reading", HeldFile::Access::Reading, false},
+        {"held for writing", HeldFile::Access::Writing, systemSharesByMode()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeldFile held(kWordFileName, c.access);
+        ASSERT_TRUE(held.holds());
+        EXPECT_EQ(loadError(), c.refused ? "I/O error 32" : "no error");
+        if (!c.refused) {
+            WordList list;
+            loadWordList(list);
+            EXPECT_EQ(list[1], "lepel");
+        }
+    }
+}
+
+// While the game reads the file, other programs may read it too but, where the system
+// shares files by mode, not write it.
+TEST_F(RealFiles, WhileReadTheFileIsKeptFromWriters)
+{
+    write("appel\n");
+    const std::unique_ptr<ByteSource> source = systemFileOpener().open(kWordFileName);
+    EXPECT_EQ(openableForWriting(kWordFileName), !systemSharesByMode());
+    EXPECT_TRUE(HeldFile(kWordFileName, HeldFile::Access::Reading).holds());
+    char bytes[8] = {};
+    EXPECT_EQ(source->read(bytes, sizeof bytes), 6u);
+    EXPECT_EQ(std::string(bytes, 6), "appel\n");
 }
 
 TEST_F(RealFiles, TheRealOpenerRefusesAnythingButAPlainFile)

@@ -1,4 +1,4 @@
-// Makes FIFOs, unreadable files and scratch folders with POSIX calls, or with Windows' own where those are missing.
+// Makes FIFOs, unreadable and held files and scratch folders with POSIX calls, or with Windows' own where those are missing.
 #include "file_system_cases.h"
 
 #include <cerrno>
@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -52,6 +53,43 @@ UnreadableFile::~UnreadableFile()
         ::CloseHandle(static_cast<HANDLE>(m_handle));
 }
 
+bool systemSharesByMode()
+{
+    return true;
+}
+
+HeldFile::HeldFile(const std::string &path, Access access)
+{
+    const bool writing = access == Access::Writing;
+    const HANDLE handle = ::CreateFileA(path.c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                       writing ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        m_handle = handle;
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_handle)
+        ::CloseHandle(static_cast<HANDLE>(m_handle));
+}
+
+bool HeldFile::holds() const
+{
+    return m_handle != nullptr;
+}
+
+bool openableForWriting(const std::string &path)
+{
+    const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(handle);
+    return true;
+}
+
 #else
 
 bool makeFifo(const std::string &path)
@@ -73,6 +111,36 @@ UnreadableFile::~UnreadableFile()
     // The folder's clean-up must be able to remove it.
     if (m_holds)
         (void)::chmod(m_path.c_str(), 0600);
+}
+
+bool systemSharesByMode()
+{
+    return false;
+}
+
+HeldFile::HeldFile(const std::string &path, Access access)
+    : m_fd(::open(path.c_str(), (access == Access::Writing ? O_WRONLY : O_RDONLY) | O_CLOEXEC))
+{
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool HeldFile::holds() const
+{
+    return m_fd >= 0;
+}
+
+bool openableForWriting(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 #endif

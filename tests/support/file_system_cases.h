@@ -33,4 +33,31 @@ private:
     bool m_holds = false;
 };
 
+// Whether the system lets a program that opens a file keep others from reading or writing
+// it meanwhile (Windows' share modes). POSIX systems have no such refusal.
+bool systemSharesByMode();
+
+// Keeps a file open as another program using it does, while the object lives: for
+// reading, sharing only reading, or for writing, sharing reading and writing.
+class HeldFile
+{
+public:
+    enum class Access { Reading, Writing };
+    HeldFile(const std::string &path, Access access);
+    ~HeldFile();
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    // Whether the file could be opened.
+    bool holds() const;
+
+private:
+    void *m_handle = nullptr;
+    int m_fd = -1;
+};
+
+// Whether another program could open the existing file for writing right now, as one that
+// shares everything; it writes nothing.
+bool openableForWriting(const std::string &path);
+
 #endif

@@ -47,6 +47,14 @@ start_program() { # folder program.exe [name=value...]
     app_pid=$!
 }
 
+# Has the file holder hold a file as another program would: [--reading | --writing] (none:
+# sharing nothing, see file_holder.cpp); gives up when it cannot.
+hold_file() { # path [option]
+    "$wine" "$file_holder" "${@:2}" "$(windows_path "$1")" >"$work/holder.log" 2>&1 &
+    holder_pid=$!
+    wait_for 60 grep -q '^held' "$work/holder.log" || give_up "the file holder did not take $1: $(cat "$work/holder.log")"
+}
+
 # Ends the program, the file holder and whatever Wine still runs for them.
 stop_program() {
     # Not stop_started: its wait would wait for the X server and the map watcher too.
@@ -136,6 +144,23 @@ read -r m1 m2 <<<"$(pixels_of "$main" 47,377 95,377 | tr '\n' ' ')"
 [ "$m1 $m2" = "ffff00 ffff00" ] || fail "l and e are not marked as yellow circles: $m1 $m2"
 stop_program
 
+# Another program writes the word list meanwhile: the game may not read it, and reports
+# the system's sharing violation by its number, as the runtime did.
+hold_file "$work/game/vijfletters.txt" --writing
+start_program "$work/game" wordduel.exe
+wait_for 60 has_visible_window '^wordduel$' || give_up "no error box captioned \"wordduel\" with the word list held for writing"
+text=$(box_text "$(visible_window '^wordduel$')")
+grep -qx 'I/O error 32.' <<<"$text" || fail "the error box does not say \"I/O error 32.\": $text"
+has_visible_window '^Vijfraad$' && fail "the game started with its word list held for writing"
+stop_program
+
+# One that only reads it shares it with the game, which starts as ever.
+hold_file "$work/game/vijfletters.txt" --reading
+start_program "$work/game" wordduel.exe
+wait_for 60 has_visible_window '^Vijfraad$' || fail "no main window with the word list held for reading"
+has_visible_window '^wordduel$' && fail "an error box came up with the word list held for reading: $(box_text "$(visible_window '^wordduel$')")"
+stop_program
+
 # Without the word list: the error box, and no game.
 rm "$work/game/vijfletters.txt"
 start_program "$work/game" wordduel.exe
@@ -199,12 +224,14 @@ done
 # A picture that cannot be opened: Windows' own reason, in the user's language, and the
 # path as Windows writes it. The reason ends with a full stop of its own, so the box adds
 # none. Wine's message table words the reasons its own way: "File not found." where
-# Windows says "The system cannot find the file specified.".
+# Windows says "The system cannot find the file specified.". Each case names the locale
+# the program starts under, whatever the test's own.
+english="LC_ALL=C.UTF-8 LANG=C.UTF-8"
 picture="$work/view/Startbeeld.bmp"
 cp "$folder/Startbeeld.bmp" "$work/picture.bmp"
 rm "$picture"
 cannot_open="Cannot open file \"$(windows_path "$picture")\"."
-for case in "|File not found." "LC_ALL=nl_NL.UTF-8|Bestand niet gevonden."; do
+for case in "$english|File not found." "LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8|Bestand niet gevonden."; do
     start_program "$work/view" imageview.exe ${case%%|*}
     wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" without the picture (${case%%|*})"
     text=$(box_text "$(visible_window '^imageview$')")
@@ -214,10 +241,8 @@ done
 
 # Another program holds the picture open and shares nothing with others.
 cp "$work/picture.bmp" "$picture"
-"$wine" "$file_holder" "$(windows_path "$picture")" >"$work/holder.log" 2>&1 &
-holder_pid=$!
-wait_for 60 grep -q '^held' "$work/holder.log" || give_up "the file holder did not take the picture: $(cat "$work/holder.log")"
-start_program "$work/view" imageview.exe
+hold_file "$picture"
+start_program "$work/view" imageview.exe $english
 wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" for a picture held open"
 text=$(box_text "$(visible_window '^imageview$')")
 grep -qxF "$cannot_open Sharing violation." <<<"$text" || fail "the error box does not say \"$cannot_open Sharing violation.\": $text"

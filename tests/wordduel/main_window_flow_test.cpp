@@ -315,6 +315,88 @@ TEST_F(FocusTest, TheFocusedButtonShowsItsFocusFromTheStart)
     EXPECT_NE(withFocus, withoutFocus);
 }
 
+TEST_F(FocusTest, EnterOnTheFocusedButtonClicksItOncePerStroke)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        int clicks;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, false, 1},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, 1},
+        {"Enter without the keypad flag", Qt::Key_Enter, Qt::NoModifier, false, 1},
+        {"a held Return repeating", Qt::Key_Return, Qt::NoModifier, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Player 1's turn, whatever the last case left.
+        window->button(4)->click();
+        dialogs->seen.clear();
+        const int attempts = window->session().attempts(1);
+        window->edit(1)->setText(QStringLiteral("could"));
+        window->button(1)->setFocus();
+        ASSERT_EQ(focused(), window->button(1));
+        QSignalSpy clicked(window->button(1), &QPushButton::clicked);
+
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString(), c.autoRepeat);
+        QApplication::sendEvent(window->button(1), &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, QString(), c.autoRepeat);
+        QApplication::sendEvent(window->button(1), &release);
+
+        EXPECT_EQ(clicked.count(), c.clicks);
+        EXPECT_EQ(window->session().attempts(1), attempts + c.clicks);
+        if (c.clicks > 0) {
+            // A guess as any other: the turn and the focus go to player 2.
+            EXPECT_EQ(window->session().board(1).rows[0].text, "could");
+            expectInputReady(2);
+        } else {
+            EXPECT_EQ(focused(), window->button(1));
+        }
+        EXPECT_TRUE(dialogs->seen.empty());
+    }
+}
+
+TEST_F(FocusTest, EnterOnEveryButtonOfTheWindowClicksIt)
+{
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        QPushButton *button = window->button(n);
+        // Clicks are counted, not acted on: the handlers are the other tests' business.
+        QObject::disconnect(button, &QPushButton::clicked, window.get(), nullptr);
+        button->setEnabled(true);
+        button->setFocus();
+        ASSERT_EQ(focused(), button);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(clicked.count(), 2);
+        // Enter in an input still clicks none of them.
+        window->edit(1)->setFocus();
+        QTest::keyClick(window->edit(1), Qt::Key_Return);
+        EXPECT_EQ(clicked.count(), 2);
+    }
+}
+
+TEST_F(FocusTest, EnterOnADisabledButtonDoesNothing)
+{
+    // At the start it is player 1's turn: player 2's button is disabled.
+    QPushButton *button = window->button(2);
+    ASSERT_FALSE(button->isEnabled());
+    const game::PlayerBoard fresh = window->session().board(2);
+    window->edit(2)->setText(QStringLiteral("could"));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(button, key);
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_EQ(window->session().attempts(2), 0);
+        EXPECT_EQ(window->session().board(2), fresh);
+        EXPECT_TRUE(dialogs->seen.empty());
+    }
+}
+
 struct SpokenMark
 {
     int n;
