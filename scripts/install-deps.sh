@@ -15,6 +15,7 @@ packages=(
   openbox dbus at-spi2-core python3 python3-pyatspi
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-base-dev-tools googletest wine64 icoutils x11-apps xclip
   nsis liblnk-utils fonts-wine zip
+  diffoscope-minimal
 )
 
 missing=()
