@@ -101,6 +101,21 @@ if (cd "$deb_dir" && sha256sum --check --quiet SHA256SUMS) &&
 else
   fail "$deb_dir/SHA256SUMS does not list the package with its digest"
 fi
+# Packed again a second later, in a time zone half a day away and under another umask: the
+# clock and the packer's settings must not reach the package. (scripts/check-reproducible.sh
+# builds it all again, in another folder.)
+sleep 1
+again_dir=$build_dir/deb-again
+rm -rf "$again_dir"
+if ! (umask 002 && TZ=XST-13:45 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$again_dir") \
+  >"$build_dir/cpack-again.log" 2>&1; then
+  cat "$build_dir/cpack-again.log" >&2
+  fail "cpack -G DEB failed the second time"
+elif cmp -s "$deb" "$again_dir/${deb##*/}"; then
+  ok "packed again later, elsewhere in the world, the package is the same"
+else
+  fail "packed again later, the package differs: compare $deb and $again_dir/${deb##*/} with diffoscope"
+fi
 
 # --- The packaged programs ------------------------------------------------------------
 dpkg-deb -x "$deb" "$scratch/root"

@@ -91,7 +91,8 @@ source_date=$(cat "$source_date_file")
 pe_date=$(TZ=UTC0 date -d "@$source_date" '+%a %b %e %H:%M:%S %Y')
 failures_before=$failures
 while read -r binary; do
-    stamp=$(TZ=UTC0 "$objdump" -p "$folder/$binary" | sed -n 's|^Time/Date[[:space:]]*||p')
+    # The file header's date, not the export table's "Time/Date stamp", which the DLL's maker set.
+    stamp=$(TZ=UTC0 "$objdump" -p "$folder/$binary" | awk -F '\t+' '$1 == "Time/Date" { print $2 }')
     [[ "$stamp" == "$pe_date" ]] || fail "$binary is dated $stamp in its PE header, not $pe_date (UTC)"
 done <"$work/binaries"
 ((failures == failures_before)) && ok "every program and DLL is dated $pe_date (UTC) in its PE header"
