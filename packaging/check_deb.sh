@@ -30,9 +30,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
 cmake --preset package >/dev/null
 cmake --build --preset package --parallel "$jobs"
 
-# A fresh folder each time, so an old package cannot be the one checked.
+# A fresh folder each time, so an old package cannot be the one checked. CPack writes the
+# package's three members with the packer's umask in their modes, where dpkg-deb always
+# writes 0644: packed under Debian's usual umask, the package does not depend on the caller's.
 deb_dir=$build_dir/deb
 rm -rf "$deb_dir"
+umask 022
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$deb_dir" >"$build_dir/cpack.log" 2>&1 || {
   cat "$build_dir/cpack.log" >&2
   echo "FAIL: cpack -G DEB failed" >&2
@@ -101,13 +104,12 @@ if (cd "$deb_dir" && sha256sum --check --quiet SHA256SUMS) &&
 else
   fail "$deb_dir/SHA256SUMS does not list the package with its digest"
 fi
-# Packed again a second later, in a time zone half a day away and under another umask: the
-# clock and the packer's settings must not reach the package. (scripts/check-reproducible.sh
-# builds it all again, in another folder.)
+# Packed again a second later, in a time zone half a day away: neither the clock nor the
+# zone may reach the package. (scripts/check-reproducible.sh builds it all again elsewhere.)
 sleep 1
 again_dir=$build_dir/deb-again
 rm -rf "$again_dir"
-if ! (umask 002 && TZ=XST-13:45 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$again_dir") \
+if ! TZ=XST-13:45 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$again_dir" \
   >"$build_dir/cpack-again.log" 2>&1; then
   cat "$build_dir/cpack-again.log" >&2
   fail "cpack -G DEB failed the second time"

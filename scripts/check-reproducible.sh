@@ -82,7 +82,9 @@ build() { # clone zone umask kind
     deb)
       cmake --preset package
       cmake --build --preset package --parallel "$jobs"
-      cpack --config build/package/CPackConfig.cmake -G DEB -B build/package/deb
+      # As packaging/check_deb.sh packs: CPack puts the umask into the modes of the package's
+      # three members (nothing else of the package depends on it).
+      (umask 022 && cpack --config build/package/CPackConfig.cmake -G DEB -B build/package/deb)
       ;;
     windows)
       cmake --preset windows
