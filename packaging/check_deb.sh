@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the hardened release build and fails on any lintian tag the overrides do not explain, or on a program that lacks Debian's hardening.
+# Builds the Debian package from the hardened release build and fails on any lintian tag the overrides do not explain, on a program that lacks Debian's hardening, or on a package dated at its build rather than its sources.
 #
 # Usage: check_deb.sh
 # Configures and builds the `package` preset (the three programs and their data, no tests or
-# benchmarks) in build/package, packs it with CPack and checks the .deb.
+# benchmarks) in build/package, packs it with CPack and checks the .deb and the SHA256SUMS
+# beside it.
 # JOBS caps the build's parallel jobs (default: all cores).
 # Exit status: 0 all good, 1 a check failed, 2 a tool is missing.
 set -euo pipefail
@@ -15,7 +16,7 @@ build_dir=$root/build/package
 programs=(wordduel imageview imagepane)
 
 missing=()
-for tool in cmake cpack lintian readelf dpkg-deb timeout; do
+for tool in cmake cpack lintian readelf dpkg-deb timeout ar tar sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ((${#missing[@]} > 0)); then
@@ -29,9 +30,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
 cmake --preset package >/dev/null
 cmake --build --preset package --parallel "$jobs"
 
-# A fresh folder each time, so an old package cannot be the one checked.
+# A fresh folder each time, so an old package cannot be the one checked. CPack writes the
+# package's three members with the packer's umask in their modes, where dpkg-deb always
+# writes 0644: packed under Debian's usual umask, the package does not depend on the caller's.
 deb_dir=$build_dir/deb
 rm -rf "$deb_dir"
+umask 022
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$deb_dir" >"$build_dir/cpack.log" 2>&1 || {
   cat "$build_dir/cpack.log" >&2
   echo "FAIL: cpack -G DEB failed" >&2
@@ -63,10 +67,59 @@ fi
 if [[ -z "$unhardened$unprotected" ]]; then
   ok "every source is compiled with _FORTIFY_SOURCE and -fstack-protector-strong"
 fi
+# Without both maps a program would hold the folders it was built in (cmake/BuildPathMap.cmake).
+unmapped=$(grep '"command":' "$build_dir/compile_commands.json" |
+  awk -v source="-ffile-prefix-map=$root=." -v build="-ffile-prefix-map=$build_dir=build" \
+    '!index($0, source) || !index($0, build)' | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
+if [[ -n "$unmapped" ]]; then
+  fail "compiled without the source and build folders mapped out:"$'\n'"$unmapped"
+else
+  ok "every source is compiled with the source and build folders mapped out"
+fi
 
-# --- The packaged programs ------------------------------------------------------------
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vijfraad-deb.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+
+# --- Reproducibility -------------------------------------------------------------------
+# Every entry of the package and of its two archives carries the sources' date, never the
+# build's; scripts/check-reproducible.sh compares whole builds.
+cmake -DSOURCE_DIR="$root" -DOUTPUT="$scratch/source-date" -P "$root/cmake/SourceDateEpoch.cmake"
+source_date=$(cat "$scratch/source-date")
+ar_date=$(TZ=UTC0 date -d "@$source_date" '+%b %e %H:%M %Y')
+tar_date=$(TZ=UTC0 date -d "@$source_date" '+%F %T')
+undated=$( (
+  TZ=UTC0 ar tv "$deb" | grep -vF " $ar_date " || true
+  for part in --ctrl-tarfile --fsys-tarfile; do
+    dpkg-deb "$part" "$deb" | tar -tv --full-time --utc | grep -vF " $tar_date " || true
+  done
+))
+if [[ -n "$undated" ]]; then
+  fail "entries of the package not dated at the sources' date ($tar_date UTC):"$'\n'"$undated"
+else
+  ok "every entry of the package is dated at the sources' date, $tar_date UTC"
+fi
+if (cd "$deb_dir" && sha256sum --check --quiet SHA256SUMS) &&
+  grep -qE "^[0-9a-f]{64}  ${deb##*/}\$" "$deb_dir/SHA256SUMS"; then
+  ok "SHA256SUMS beside the package: $(cut -d' ' -f1 "$deb_dir/SHA256SUMS")  ${deb##*/}"
+else
+  fail "$deb_dir/SHA256SUMS does not list the package with its digest"
+fi
+# Packed again a second later, in a time zone half a day away: neither the clock nor the
+# zone may reach the package. (scripts/check-reproducible.sh builds it all again elsewhere.)
+sleep 1
+again_dir=$build_dir/deb-again
+rm -rf "$again_dir"
+if ! TZ=XST-13:45 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$again_dir" \
+  >"$build_dir/cpack-again.log" 2>&1; then
+  cat "$build_dir/cpack-again.log" >&2
+  fail "cpack -G DEB failed the second time"
+elif cmp -s "$deb" "$again_dir/${deb##*/}"; then
+  ok "packed again later, elsewhere in the world, the package is the same"
+else
+  fail "packed again later, the package differs: compare $deb and $again_dir/${deb##*/} with diffoscope"
+fi
+
+# --- The packaged programs ------------------------------------------------------------
 dpkg-deb -x "$deb" "$scratch/root"
 
 # The functions glibc can check: every one that has a __NAME_chk twin, but for memcpy, memmove

@@ -24,11 +24,11 @@ build=(cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-liberation2 librs
 play=(g++ libxcb1-dev)
 
 # The Windows programs: mingw-w64; GoogleTest's source and Wine, since the Windows build holds
-# its tests; the icon and setup-program makers; apt's source tools and xz for Qt's source.
+# its tests; the icon, zip and setup-program makers; apt's source tools and xz for Qt's source.
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   googletest wine64
-  icoutils nsis
+  icoutils nsis python3
   dpkg-dev xz-utils
 )
 
@@ -40,11 +40,11 @@ test=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland
-  dbus at-spi2-core python3 python3-pyatspi
+  dbus at-spi2-core python3-pyatspi
   appstream desktop-file-utils file binutils lintian
   util-linux procps
   liblnk-utils fonts-wine zip
-  locales
+  locales diffoscope-minimal
 )
 
 if (($# > 1)); then

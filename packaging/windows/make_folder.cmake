@@ -1,5 +1,13 @@
 # Fills the Windows folder and zips it (cmake -P, from CMakeLists.txt): programs, Qt, runtime, data, texts and licences.
 # Made afresh each time, so that nothing left from an earlier build slips into the zip.
+# Every date that lands in the folder's binaries and the zip is the sources' date, read from
+# SOURCE_DATE_FILE, so that two builds of the same sources make the same bytes.
+file(STRINGS "${SOURCE_DATE_FILE}" source_date LIMIT_COUNT 1)
+if(NOT source_date MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "${SOURCE_DATE_FILE} holds no date: \"${source_date}\"")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} "${source_date}")
+
 file(REMOVE_RECURSE "${FOLDER}")
 file(MAKE_DIRECTORY "${FOLDER}/platforms" "${FOLDER}/styles" "${FOLDER}/licenses")
 
@@ -11,6 +19,8 @@ file(COPY "${QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll" DESTINATION "${FO
 # The player gets no debugging symbols, as with the Debian package: the programs and every
 # DLL beside them (Qt's and the runtime's come with theirs, more than half the folder).
 # A PE file loads through its import and export tables, so the symbol table goes too.
+# binutils writes each file's PE header anew, dated SOURCE_DATE_EPOCH where that is set and
+# the time of stripping elsewhere: so every program and DLL here is dated at the sources.
 if(STRIP)
   file(GLOB_RECURSE binaries "${FOLDER}/*.exe" "${FOLDER}/*.dll")
   foreach(binary IN LISTS binaries)
@@ -45,11 +55,8 @@ foreach(entry IN LISTS LICENCES)
 endforeach()
 
 # The zip holds the folder itself, so that unpacking it anywhere gives one folder.
-get_filename_component(parent "${FOLDER}" DIRECTORY)
-get_filename_component(folder_name "${FOLDER}" NAME)
 file(REMOVE "${ZIP}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${ZIP}" --format=zip "${folder_name}"
-  WORKING_DIRECTORY "${parent}" RESULT_VARIABLE result)
+execute_process(COMMAND "${PYTHON}" "${MAKE_ZIP}" "${FOLDER}" "${ZIP}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "could not zip ${FOLDER}")
 endif()

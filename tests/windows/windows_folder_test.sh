@@ -1,11 +1,14 @@
 #!/bin/bash
-# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals: read from the PE headers and import tables.
+# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals, read from the PE headers and import tables; its binaries and zip are dated at the sources.
 # Usage: windows_folder_test.sh <unpacked Windows folder> <its zip> <mingw-w64 objdump>
+#        <file holding the sources' date> <SHA256SUMS beside the zip>
 set -u
 
 folder=$1
 zip=$2
 objdump=$3
+source_date_file=$4
+sums=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -97,6 +100,36 @@ while read -r dll; do
     grep -qxF "$dll" "$work/reached" || fail "$dll is in the folder but nothing there imports it"
 done <"$work/beside"
 ok "$(wc -l <"$work/binaries") programs and DLLs checked: $(wc -l <"$work/reached") DLLs imported, none missing"
+
+# Dated at the sources, never at the build, so that two builds of one commit are the same:
+# the PE header of every program and DLL, and every entry of the zip, which lists them in
+# name order (scripts/check-reproducible.sh compares whole builds).
+source_date=$(cat "$source_date_file")
+[[ "$source_date" =~ ^[0-9]+$ ]] || give_up "$source_date_file holds no date"
+pe_date=$(TZ=UTC0 date -d "@$source_date" '+%a %b %e %H:%M:%S %Y')
+failures_before=$failures
+while read -r binary; do
+    # The file header's date, not the export table's "Time/Date stamp", which the DLL's maker set.
+    stamp=$(TZ=UTC0 "$objdump" -p "$folder/$binary" | awk -F '\t+' '$1 == "Time/Date" { print $2 }')
+    [[ "$stamp" == "$pe_date" ]] || fail "$binary is dated $stamp in its PE header, not $pe_date (UTC)"
+done <"$work/binaries"
+((failures == failures_before)) && ok "every program and DLL is dated $pe_date (UTC) in its PE header"
+# A zip keeps dates to the even second, as MS-DOS did.
+zip_date=$(TZ=UTC0 date -d "@$((source_date - source_date % 2))" '+%Y%m%d.%H%M%S')
+zipinfo -T "$zip" | awk 'NF >= 8 && $1 ~ /^[-d]/ { print $7 }' | sort -u >"$work/zip_dates"
+if [[ "$(cat "$work/zip_dates")" == "$zip_date" ]]; then
+    ok "every entry of the zip is dated $zip_date"
+else
+    fail "the zip's entries are dated $(tr '\n' ' ' <"$work/zip_dates")rather than $zip_date"
+fi
+zipinfo -1 "$zip" >"$work/zip_names"
+LC_ALL=C sort -c "$work/zip_names" 2>/dev/null || fail "the zip's entries are not in name order"
+if (cd "$(dirname "$sums")" && sha256sum --check --quiet "$(basename "$sums")") &&
+    grep -qF "  $(basename "$zip")" "$sums" && grep -qE "  Vijfraad-.*-setup\.exe$" "$sums" && [ "$(wc -l <"$sums")" -eq 2 ]; then
+    ok "$(basename "$sums") lists the zip and the setup program with their digests"
+else
+    fail "$sums does not list the zip and the setup program with their digests"
+fi
 
 # The sizes a download is judged by.
 folder_bytes=$(du -sb "$folder" | cut -f1)

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds the Debian package, the Windows zip and the setup program twice from the last commit, in two clones whose paths differ in depth, minutes apart, in other time zones and under other umasks, and fails unless each artefact comes out the same, byte for byte.
+#
+# Usage: check-reproducible.sh [deb] [windows]     (both when neither is named)
+# The clones lie in build/reproducible/ and are made afresh: uncommitted changes are not in
+# them. Each build runs as the project's own scripts run it (the package and windows presets,
+# CPack), with SOURCE_DATE_EPOCH unset, so the date comes from the commit. Where two artefacts
+# differ, diffoscope's report lands in build/reproducible/. The Windows builds use the Qt for
+# Windows the windows preset finds for this clone (VIJFRAAD_QT_WINDOWS_PREFIX, or the prebuilt
+# archive beside it), both the same one. Four full builds: about an hour on two cores, so it
+# is not part of scripts/test.sh. JOBS caps the builds' parallel jobs (default: all cores).
+# Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs=${JOBS:-$(nproc)}
+
+kinds=("$@")
+((${#kinds[@]} > 0)) || kinds=(deb windows)
+for kind in "${kinds[@]}"; do
+  case $kind in
+  deb | windows) ;;
+  *)
+    echo "usage: $0 [deb] [windows]" >&2
+    exit 2
+    ;;
+  esac
+done
+
+missing=()
+for tool in git cmake cpack sha256sum diffoscope; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]} > 0)); then
+  echo "missing tool(s): ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+  exit 2
+fi
+
+failures=0
+work=$root/build/reproducible
+source "$root/tests/support/counted_failures.sh"
+
+commit=$(git -C "$root" rev-parse HEAD)
+if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
+  echo "note: uncommitted changes are left out; both builds are of $commit" >&2
+fi
+
+# The clones would look for the prebuilt Qt beside themselves; both take this clone's.
+if [[ -z "${VIJFRAAD_QT_WINDOWS_PREFIX:-}" && -z "${VIJFRAAD_QT_WINDOWS_SHARED:-}" &&
+  -f "$root/../shared/qt6-windows/qt6-windows.tar.xz" ]]; then
+  VIJFRAAD_QT_WINDOWS_SHARED=$(cd "$root/../shared/qt6-windows" && pwd)
+  export VIJFRAAD_QT_WINDOWS_SHARED
+fi
+
+rm -rf "$work"
+# Paths of different depth and length: anything of them left in an artefact shows.
+clones=("$work/one/vijfraad" "$work/two/a/deeper/folder/vijfraad")
+# What else differs between two builders: the time zone (POSIX form, no zone files needed)
+# and the umask. The clock differs by itself, the second build starting minutes after the first.
+zones=("UTC0" "XST-13:45")
+umasks=(022 002)
+
+# The artefacts of one kind, one pattern a line relative to a clone, their SHA256SUMS last.
+artefacts_of() { # kind
+  case $1 in
+  deb) printf '%s\n' 'build/package/deb/vijfraad_*_amd64.deb' build/package/deb/SHA256SUMS ;;
+  windows)
+    printf '%s\n' 'build/windows/Vijfraad-*-windows-x64.zip' 'build/windows/Vijfraad-*-setup.exe' \
+      build/windows/SHA256SUMS
+    ;;
+  esac
+}
+
+build() { # clone zone umask kind
+  local clone=$1 zone=$2 mask=$3 kind=$4
+  (
+    cd "$clone"
+    umask "$mask"
+    export TZ=$zone
+    unset SOURCE_DATE_EPOCH
+    case $kind in
+    deb)
+      cmake --preset package
+      cmake --build --preset package --parallel "$jobs"
+      # As packaging/check_deb.sh packs: CPack puts the umask into the modes of the package's
+      # three members (nothing else of the package depends on it).
+      (umask 022 && cpack --config build/package/CPackConfig.cmake -G DEB -B build/package/deb)
+      ;;
+    windows)
+      cmake --preset windows
+      cmake --build --preset windows --parallel "$jobs" --target vijfraad_windows_sha256sums
+      ;;
+    esac
+  ) >"$clone-$kind.log" 2>&1
+}
+
+for i in 0 1; do
+  clone=${clones[$i]}
+  mkdir -p "$(dirname "$clone")"
+  git clone --quiet --no-checkout "$root" "$clone"
+  git -C "$clone" checkout --quiet --detach "$commit"
+  for kind in "${kinds[@]}"; do
+    started=$SECONDS
+    if ! build "$clone" "${zones[$i]}" "${umasks[$i]}" "$kind"; then
+      tail -n 40 "$clone-$kind.log" >&2
+      echo "FAIL: the $kind build in ${clone#"$root"/} failed (log: ${clone#"$root"/}-$kind.log)" >&2
+      exit 1
+    fi
+    echo "built $kind in ${clone#"$root"/} (TZ=${zones[$i]}, umask ${umasks[$i]}) in $((SECONDS - started)) s"
+  done
+  # However fast the builds, the second starts on a later second than the first ended.
+  sleep 2
+done
+
+for kind in "${kinds[@]}"; do
+  mapfile -t patterns < <(artefacts_of "$kind")
+  for pattern in "${patterns[@]}"; do
+    matches=("${clones[0]}"/$pattern)
+    if [[ ${#matches[@]} -ne 1 || ! -f "${matches[0]}" ]]; then
+      fail "no single $pattern in the first build"
+      continue
+    fi
+    relative=${matches[0]#"${clones[0]}"/}
+    first=${clones[0]}/$relative
+    second=${clones[1]}/$relative
+    if [[ ! -f "$second" ]]; then
+      fail "$relative is missing from the second build"
+      continue
+    fi
+    digests=$(sha256sum "$first" "$second" | cut -d' ' -f1)
+    if cmp -s "$first" "$second"; then
+      ok "$relative is the same in both builds: sha256 $(head -n 1 <<<"$digests")"
+    else
+      report=$work/$(basename "$relative").diffoscope.txt
+      diffoscope --text "$report" "$first" "$second" >/dev/null 2>&1 || true
+      fail "$relative differs: sha256 $(tr '\n' ' ' <<<"$digests")(diffoscope: ${report#"$root"/})"
+      head -n 60 "$report" >&2
+    fi
+  done
+  # Each build's SHA256SUMS lists what that build made.
+  for clone in "${clones[@]}"; do
+    sums=$clone/${patterns[-1]}
+    [[ -f "$sums" ]] || continue
+    (cd "$(dirname "$sums")" && sha256sum --check --quiet SHA256SUMS) ||
+      fail "${sums#"$root"/} does not match the artefacts beside it"
+  done
+done
+
+if ((failures > 0)); then
+  echo "$failures reproducibility check(s) failed" >&2
+  exit 1
+fi
+echo "every artefact ($(tr ' ' '+' <<<"${kinds[*]}")) is the same in both builds"
