@@ -20,7 +20,7 @@ for tool in cmake cpack lintian readelf dpkg-deb timeout ar tar sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ((${#missing[@]} > 0)); then
-  echo "missing tool(s): ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+  echo "missing tool(s): ${missing[*]} (bash scripts/install-deps.sh test installs them)" >&2
   exit 2
 fi
 

@@ -4,12 +4,13 @@ set -euo pipefail
 
 usage() {
   cat <<EOF
-usage: $0 [ROLE]
+usage: $0 [--list] [ROLE]
   play     build the three programs and play (scripts/play.sh)
   windows  cross-build the Windows programs, folder and setup program, and the Qt for
            Windows they need (scripts/windows.sh, scripts/build-qt-windows.sh)
   test     everything: the tests build, check and run the other two as well (scripts/test.sh);
            this is also what no ROLE installs
+  --list   print the role's packages, one a line, and install nothing
 EOF
 }
 
@@ -47,6 +48,11 @@ test=(
   locales diffoscope-minimal
 )
 
+list=false
+if [[ ${1:-} == --list ]]; then
+  list=true
+  shift
+fi
 if (($# > 1)); then
   echo "$0: one role at most, got $#: $*" >&2
   usage >&2
@@ -66,6 +72,11 @@ case "${1:-test}" in
     exit 2
     ;;
 esac
+
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do
