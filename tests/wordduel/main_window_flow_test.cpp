@@ -350,7 +350,7 @@ TEST_F(FocusTest, EnterOnTheFocusedButtonClicksItOncePerStroke)
         EXPECT_EQ(window->session().attempts(1), attempts + c.clicks);
         if (c.clicks > 0) {
             // A guess as any other: the turn and the focus go to player 2.
-            EXPECT_EQ(window->session().board(1).rows[0].text, "could");
+            EXPECT_EQ(window->session().board(1).rows[0].text, "COULD");
             expectInputReady(2);
         } else {
             EXPECT_EQ(focused(), window->button(1));
