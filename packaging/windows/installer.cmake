@@ -51,7 +51,8 @@ if(VIJFRAAD_TESTS)
   file(CONFIGURE OUTPUT "${older_file}" CONTENT "Vijfraad ${older_version}: alleen deze versie installeert dit bestand.\r\n")
   set(VIJFRAAD_OLDER_INSTALLER "${older_work}/Vijfraad-${older_version}-setup.exe"
     CACHE INTERNAL "An older setup program with one file more, for the tests")
-  # Compressed quickly: only the tests unpack it.
+  # Compressed quickly, as only the tests unpack it: the script's own SetCompressor is then
+  # ignored, which makensis would warn of.
   vijfraad_add_setup(vijfraad_windows_older_installer "${VIJFRAAD_OLDER_INSTALLER}" "${older_version}"
-    "${older_work}" "${ico};${older_file}" "-XSetCompressor /FINAL zlib")
+    "${older_work}" "${ico};${older_file}" "-X!pragma warning disable 8020" "-XSetCompressor /FINAL zlib")
 endif()

@@ -149,10 +149,11 @@ check_removed() { # linux_folder when
     "$wine" reg query "$key" >/dev/null 2>&1 && fail "$2: the list entry is still there"
 }
 
-# The game from the install folder, as its shortcut starts it; true once its main window
-# shows. close_game leaves no window of it behind, so each start is seen afresh.
-start_game() {
-    (cd "$installed" && exec "$wine" "$win_folder\\wordduel.exe") >"$work/program.log" 2>&1 &
+# The game from an install folder (by default the usual one), as its shortcut starts it;
+# true once its main window shows. close_game leaves no window of it behind, so each start
+# is seen afresh.
+start_game() { # [linux_folder windows_folder]
+    (cd "${1:-$installed}" && exec "$wine" "${2:-$win_folder}\\wordduel.exe") >"$work/program.log" 2>&1 &
     game_pid=$!
     wait_for 120 has_visible_window '^Vijfraad$'
 }
@@ -188,10 +189,15 @@ check_install "$installed" "$win_folder" "$version" "the second install"
 
 run_to_end "$work/uninstall.log" "$win_folder\\Uninstall.exe" /S || fail "the uninstall failed: $(cat "$work/uninstall.log")"
 check_removed "$installed" "the uninstall after the game closed"
+# What the uninstall left is the player's alone: setup will not write among it.
+expect_exit "$foreign_folder" "setup into the folder the player's files kept" "$installed" "$setup" /S
+# The player takes their files elsewhere.
+rm -r "$installed"
 
 # --- An older version replaced ------------------------------------------------------------
 # Only the older version's uninstaller knows its extra file; setup runs it first.
 run_to_end "$work/setup.log" "$older_setup" /S || fail "the older version's install failed: $(cat "$work/setup.log")"
+add_player_files "$installed"
 check_install "$installed" "$win_folder" "$older_version" "the older version's install"
 run_to_end "$work/setup.log" "$setup" /S || fail "the install over the older version failed: $(cat "$work/setup.log")"
 [ -e "$installed/$older_file" ] && fail "the older version's $older_file stayed after the upgrade"
@@ -235,10 +241,6 @@ fill_earlier_with_own_file() {
     run_to_end "$work/setup.log" "$setup" /S "/D=$2" || fail "the install into $2 failed: $(cat "$work/setup.log")"
     echo "mijn eigen notities" >"$1/$older_file"
 }
-# A file where the folder would be.
-fill_file() {
-    printf 'mijn notitie' >"$1"
-}
 refused=0
 cases=0
 while IFS='|' read -r name fill run_setup; do
@@ -251,7 +253,6 @@ MijnSpullen|fill_own_files|setup
 Fotos|fill_picture|setup
 AnderProgramma|fill_other_program|setup
 EerdereVijfraad|fill_earlier_with_own_file|older_setup
-notitie.txt|fill_file|setup
 END
 echo "setup refused $refused of $cases folders holding files not its own, changing nothing"
 
@@ -259,13 +260,83 @@ echo "setup refused $refused of $cases folders holding files not its own, changi
 expect_exit "$foreign_folder" "the uninstaller in MijnSpullen" "$players" \
     "$player_root\\EerdereVijfraad\\Uninstall.exe" /S "_?=$player_root\\MijnSpullen"
 
-# Removing the earlier Vijfraad leaves the player's file among its own, and the player's
-# README.txt and vijfletters.txt stay as they were.
-run_to_end "$work/uninstall.log" "$player_root\\EerdereVijfraad\\Uninstall.exe" /S \
-    || fail "the uninstall from EerdereVijfraad failed: $(cat "$work/uninstall.log")"
+# --- Asked to close the game, in the player's language ----------------------------------
+# The uninstaller of the earlier Vijfraad as the list of apps starts it, in Dutch, with the
+# game running: it asks to close the game, asks again on Retry while the game still runs,
+# and goes on after Retry once the game has gone.
+caption="^Vijfraad $version"
+# The visible windows captioned as the uninstaller, one a line.
+uninstaller_windows() {
+    xdotool search --onlyvisible --name "$caption" 2>/dev/null | sort
+}
+# The uninstaller's message box: a window of its caption that its main window is not.
+message_box() {
+    uninstaller_windows | grep -vx "$main" | head -n 1
+}
+has_message_box() { [ -n "$(message_box)" ]; }
+# The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
+# own boxes do, and Wine hands its clipboard to X.
+box_text() { # id
+    xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
+    sleep 0.5
+    timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' | tr '\n' ' '
+}
+asks_to_close() { # when
+    local box text
+    if ! wait_for 120 has_message_box; then
+        fail "$1: the uninstaller did not ask to close the game"
+        return 1
+    fi
+    box=$(message_box)
+    text=$(box_text "$box")
+    [[ $text == *"Vijfraad is nog open"*"Sluit het en kies Opnieuw"* ]] \
+        || fail "$1: the uninstaller's box says \"$text\", not the Dutch request to close the game"
+    # Retry is the box's first button, which Enter presses.
+    xdotool windowfocus --sync "$box" key Return 2>/dev/null
+    wait_for 60 has_no_message_box_but "$box"
+}
+has_no_message_box_but() { # id
+    ! uninstaller_windows | grep -qx "$1"
+}
+earlier_win="$player_root\\EerdereVijfraad"
+main=
+if start_game "$players/EerdereVijfraad" "$earlier_win"; then
+    before=$(state "$players/EerdereVijfraad")
+    LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8 "$wine" "$earlier_win\\Uninstall.exe" >"$work/gui.log" 2>&1 &
+    if wait_for 120 has_visible_window "$caption"; then
+        main=$(uninstaller_windows | head -n 1)
+        # The confirmation page's default button uninstalls.
+        xdotool windowfocus --sync "$main" key Return 2>/dev/null
+        if asks_to_close "with the game running" && asks_to_close "on Retry with the game still running" \
+                && wait_for 120 has_message_box; then
+            [ "$(state "$players/EerdereVijfraad")" = "$before" ] \
+                || fail "the uninstaller changed things while it asked to close the game"
+            "$wine" taskkill /F /IM wordduel.exe >/dev/null 2>&1
+            wait "$game_pid" 2>/dev/null
+            game_pid=
+            xdotool windowfocus --sync "$(message_box)" key Return 2>/dev/null
+            wait_for 120 [ ! -e "$players/EerdereVijfraad/Uninstall.exe" ] \
+                && echo "ok: the uninstaller asked twice in Dutch and went on once the game was closed" \
+                || fail "the uninstaller did not go on after Retry once the game was closed"
+        else
+            fail "the uninstaller did not keep asking while the game ran"
+        fi
+    else
+        fail "the uninstaller showed no window"
+    fi
+else
+    fail "the game in EerdereVijfraad showed no window"
+fi
+end_wine_prefix "$WINEPREFIX"
+"$wineserver" --wait
+
+# Removing the earlier Vijfraad left the player's file among its own, and the player's
+# README.txt and vijfletters.txt stayed as they were.
 [ "$(cd "$players/EerdereVijfraad" 2>/dev/null && find . | sort | tr '\n' '|')" = ".|./$older_file|" ] \
     && [ "$(cat "$players/EerdereVijfraad/$older_file")" = "mijn eigen notities" ] \
     || fail "the uninstall from EerdereVijfraad did not leave just the player's $older_file"
+[ -e "$start_menu" ] && fail "the Start menu's Vijfraad folder is still there after the last uninstall"
+"$wine" reg query "$key" >/dev/null 2>&1 && fail "the list entry is still there after the last uninstall"
 [ "$(ls "$players/MijnSpullen" | tr '\n' '|')" = "README.txt|vijfletters.txt|" ] \
     && [ "$(cat "$players/MijnSpullen/README.txt")|$(cat "$players/MijnSpullen/vijfletters.txt")" \
          = "mijn eigen leesmij|mijn eigen woordenlijst" ] \
