@@ -2,11 +2,13 @@
 #include "form2.h"
 
 #include "desktop/application.h"
+#include "desktop/running_mark.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    desktop::markSuiteRunning();
     desktop::prepareApplication(desktop::kImageView);
     QApplication app(argc, argv);
     TForm2 form;

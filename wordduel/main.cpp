@@ -2,6 +2,7 @@
 #include "wordduel/start_sequence.h"
 
 #include "desktop/application.h"
+#include "desktop/running_mark.h"
 #include "game/random_source.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    desktop::markSuiteRunning();
     desktop::prepareApplication(desktop::kWordDuel);
     game::ClockSeededRandom random;
     try {

@@ -15,6 +15,7 @@ source "$here/../support/counted_failures.sh"
 source "$here/../support/window_checks.sh"
 source "$here/../support/xvfb.sh"
 source "$here/../support/wine.sh"
+source "$here/installer_support.sh"
 
 cleanup() {
     # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
@@ -42,33 +43,6 @@ start_wine_prefix "$work/prefix" || give_up "no Wine prefix could be made"
 wine_qt_platform none
 # The programs must find everything they need in their own folder, as on Windows.
 unset WINEPATH
-
-# A variable of the Windows environment, as cmd expands it. One run once took the
-# install folder for another user's, most likely from a cmd that printed nothing: an
-# empty answer is asked for again.
-windows_variable() { # name
-    local value= tries
-    for tries in 1 2 3; do
-        value=$("$wine" cmd /c echo "%$1%" 2>>"$work/cmd.log" | tr -d '\r')
-        [ -n "$value" ] && break
-        sleep 1
-    done
-    echo "$value"
-}
-# The Linux path of a Windows path in the prefix.
-linux_path() { # windows_path
-    realpath -m "$("$wine" winepath -u "$1" 2>/dev/null | tr -d '\r')"
-}
-# Runs a Windows program to its end, and waits for whatever it left running in the
-# prefix (an NSIS uninstaller goes on as a copy of itself) by waiting for the Wine server.
-run_to_end() { # log program arguments...
-    local log=$1 result
-    shift
-    timeout 300 "$wine" "$@" >"$log" 2>&1
-    result=$?
-    timeout 120 "$wineserver" --wait || fail "Wine still runs something two minutes after $(basename "$1") $2"
-    return "$result"
-}
 
 # --- Its language ---------------------------------------------------------------------
 # Setup speaks Dutch where Windows runs in Dutch, of the Netherlands or of Belgium, and
@@ -104,9 +78,11 @@ own_programs="$(realpath "$WINEPREFIX")/drive_c/users/$user/AppData/Local/Progra
 [ -d "$installed" ] || give_up "nothing was installed into $win_folder"
 echo "installed into $win_folder"
 
-# Every file of the folder, the same, and beside them only the uninstaller and the icon.
+# Every file of the folder, the same, and beside them only the uninstaller, the icon and
+# the list of what setup installed.
 extra=$(diff -rq "$folder" "$installed" 2>&1)
 [ "$extra" = "Only in $installed: Uninstall.exe
+Only in $installed: Vijfraad-files.txt
 Only in $installed: vijfraad.ico" ] || fail "the installed files differ from the Windows folder's: $extra"
 cmp -s "$icon" "$installed/vijfraad.ico" || fail "the installed vijfraad.ico is not the suite's icon"
 
