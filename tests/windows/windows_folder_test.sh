@@ -106,7 +106,7 @@ ok "$(wc -l <"$work/binaries") programs and DLLs checked: $(wc -l <"$work/reache
 # name order (scripts/check-reproducible.sh compares whole builds).
 source_date=$(cat "$source_date_file")
 [[ "$source_date" =~ ^[0-9]+$ ]] || give_up "$source_date_file holds no date"
-pe_date=$(TZ=UTC0 date -d "@$source_date" '+%a %b %e %H:%M:%S %Y')
+pe_date=$(LC_ALL=C TZ=UTC0 date -d "@$source_date" '+%a %b %e %H:%M:%S %Y')
 failures_before=$failures
 while read -r binary; do
     # The file header's date, not the export table's "Time/Date stamp", which the DLL's maker set.

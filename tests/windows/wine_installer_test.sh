@@ -80,7 +80,7 @@ echo "installed into $win_folder"
 
 # Every file of the folder, the same, and beside them only the uninstaller, the icon and
 # the list of what setup installed.
-extra=$(diff -rq "$folder" "$installed" 2>&1)
+extra=$(LC_ALL=C diff -rq "$folder" "$installed" 2>&1)
 [ "$extra" = "Only in $installed: Uninstall.exe
 Only in $installed: Vijfraad-files.txt
 Only in $installed: vijfraad.ico" ] || fail "the installed files differ from the Windows folder's: $extra"
