@@ -1,12 +1,13 @@
 #!/bin/bash
 # The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, refuse a folder holding files that are not theirs, and replace an earlier version through that version's own uninstaller.
-# Usage: wine_installer_guards_test.sh <Vijfraad-<version>-setup.exe> <Vijfraad-<older>-setup.exe> <unpacked Windows folder>
+# Usage: wine_installer_guards_test.sh <Vijfraad-<version>-setup.exe> <Vijfraad-<older>-setup.exe> <unpacked Windows folder> <window_texts.exe>
 # The older setup comes from the same script with one file more, which the newer one has not.
 set -u
 
 setup=$1
 older_setup=$2
 folder=$3
+window_texts=$4
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
@@ -27,7 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for file in "$setup" "$older_setup" "$folder/wordduel.exe"; do
+for file in "$setup" "$older_setup" "$folder/wordduel.exe" "$window_texts"; do
     [ -f "$file" ] || { echo "$file is missing: build the windows preset first" >&2; exit 2; }
 done
 setup_version() { # setup
@@ -274,12 +275,9 @@ message_box() {
     uninstaller_windows | grep -vx "$main" | head -n 1
 }
 has_message_box() { [ -n "$(message_box)" ]; }
-# The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
-# own boxes do, and Wine hands its clipboard to X.
-box_text() { # id
-    xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
-    sleep 0.5
-    timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' | tr '\n' ' '
+# What the uninstaller's windows say: the texts inside them, on one line.
+box_text() {
+    "$wine" "$window_texts" "Vijfraad $version" 2>/dev/null | tr -d '\r' | tr '\n' ' '
 }
 asks_to_close() { # when
     local box text
@@ -288,7 +286,7 @@ asks_to_close() { # when
         return 1
     fi
     box=$(message_box)
-    text=$(box_text "$box")
+    text=$(box_text)
     [[ $text == *"Vijfraad is nog open"*"Sluit het en kies Opnieuw"* ]] \
         || fail "$1: the uninstaller's box says \"$text\", not the Dutch request to close the game"
     # Retry is the box's first button, which Enter presses.
