@@ -1,15 +1,18 @@
 #!/bin/bash
-# The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, refuse a folder holding files that are not theirs, and replace an earlier version through that version's own uninstaller.
-# Usage: wine_installer_guards_test.sh <Vijfraad-<version>-setup.exe> <Vijfraad-<older>-setup.exe> <unpacked Windows folder>
+# The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, asking in the player's language, refuse a folder holding files that are not theirs, keep the uninstaller while a file is held, and replace an earlier version through that version's own uninstaller.
+# Usage: wine_installer_guards_test.sh <Vijfraad-<version>-setup.exe> <Vijfraad-<older>-setup.exe> <unpacked Windows folder> <window_texts.exe> <file_holder.exe>
 # The older setup comes from the same script with one file more, which the newer one has not.
 set -u
 
 setup=$1
 older_setup=$2
 folder=$3
+window_texts=$4
+file_holder=$5
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+holder_pid=
 failures=0
 here=$(dirname "$0")
 source "$here/../support/script_support.sh"
@@ -22,12 +25,12 @@ source "$here/installer_support.sh"
 cleanup() {
     # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
     end_wine_prefix "$work/prefix"
-    stop_started "$game_pid" "$xvfb_pid"
+    stop_started "$game_pid" "$holder_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-for file in "$setup" "$older_setup" "$folder/wordduel.exe"; do
+for file in "$setup" "$older_setup" "$folder/wordduel.exe" "$window_texts" "$file_holder"; do
     [ -f "$file" ] || { echo "$file is missing: build the windows preset first" >&2; exit 2; }
 done
 setup_version() { # setup
@@ -67,6 +70,7 @@ mkdir -p "$players"
 # Exit codes of a refused run (packaging/windows/installer.nsi.in).
 program_runs=3
 foreign_folder=4
+files_stay=6
 
 # Everything a run of setup or the uninstaller may change: the folders' files with their
 # checksums, the Start menu's folder and the list entry.
@@ -187,8 +191,31 @@ expect_exit 0 "setup over the same version" "$installed" "$setup" /S
 "$wineserver" --wait
 check_install "$installed" "$win_folder" "$version" "the second install"
 
+# A file another program holds: the uninstaller removes what it can but keeps itself, its
+# list and the entry, so that it can be run again once the file is free.
+"$wine" "$file_holder" "$win_folder\\README.txt" >"$work/holder.log" 2>&1 &
+holder_pid=$!
+if wait_for 120 grep -q '^held' "$work/holder.log"; then
+    timeout 300 "$wine" "$win_folder\\Uninstall.exe" /S "_?=$win_folder" >"$work/run.log" 2>&1
+    result=$?
+    [ "$result" = "$files_stay" ] || fail "the uninstaller with README.txt held exits with $result, not $files_stay"
+    for file in README.txt Uninstall.exe Vijfraad-files.txt; do
+        [ -f "$installed/$file" ] || fail "the uninstaller with README.txt held removed $file"
+    done
+    [ "$(entry_value InstallLocation)" = "$win_folder" ] && [ -f "$start_menu/Vijfraad.lnk" ] \
+        || fail "the uninstaller with README.txt held removed the list entry or the shortcuts"
+    check_player_files "$installed" "the uninstall with README.txt held"
+    echo "ok: the uninstaller with README.txt held exits with $result and keeps itself, its list and the entry"
+else
+    fail "the file holder did not take README.txt: $(cat "$work/holder.log")"
+fi
+end_wine_prefix "$WINEPREFIX"
+wait "$holder_pid" 2>/dev/null
+holder_pid=
+"$wineserver" --wait
+
 run_to_end "$work/uninstall.log" "$win_folder\\Uninstall.exe" /S || fail "the uninstall failed: $(cat "$work/uninstall.log")"
-check_removed "$installed" "the uninstall after the game closed"
+check_removed "$installed" "the uninstall once the game and the file were free"
 # What the uninstall left is the player's alone: setup will not write among it.
 expect_exit "$foreign_folder" "setup into the folder the player's files kept" "$installed" "$setup" /S
 # The player takes their files elsewhere.
@@ -202,6 +229,7 @@ check_install "$installed" "$win_folder" "$older_version" "the older version's i
 run_to_end "$work/setup.log" "$setup" /S || fail "the install over the older version failed: $(cat "$work/setup.log")"
 [ -e "$installed/$older_file" ] && fail "the older version's $older_file stayed after the upgrade"
 check_install "$installed" "$win_folder" "$version" "the install over the older version"
+echo "ok: version $version over $older_version: its $older_file gone, the player's files kept"
 
 # --- Moved to another folder --------------------------------------------------------------
 # One player has one install: setup into another folder first removes the one the entry knows.
@@ -274,12 +302,9 @@ message_box() {
     uninstaller_windows | grep -vx "$main" | head -n 1
 }
 has_message_box() { [ -n "$(message_box)" ]; }
-# The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
-# own boxes do, and Wine hands its clipboard to X.
-box_text() { # id
-    xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
-    sleep 0.5
-    timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' | tr '\n' ' '
+# What the uninstaller's windows say: the texts inside them, on one line.
+box_text() {
+    "$wine" "$window_texts" "Vijfraad $version" 2>/dev/null | tr -d '\r' | tr '\n' ' '
 }
 asks_to_close() { # when
     local box text
@@ -288,7 +313,7 @@ asks_to_close() { # when
         return 1
     fi
     box=$(message_box)
-    text=$(box_text "$box")
+    text=$(box_text)
     [[ $text == *"Vijfraad is nog open"*"Sluit het en kies Opnieuw"* ]] \
         || fail "$1: the uninstaller's box says \"$text\", not the Dutch request to close the game"
     # Retry is the box's first button, which Enter presses.
