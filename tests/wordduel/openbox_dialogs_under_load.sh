@@ -59,9 +59,9 @@ cp "$words" "$work/play/vijfletters.txt"
 # are reported, and once the error box has placed itself it is given a tall frame.
 xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_FRAME_EXTENTS
 start_watched_program_in "$work/nowords" "$program"
-wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' || give_up "no error box appeared"
+wait_for 60 eval 'box=$(visible_window "^wordduel$"); [ -n "$box" ] || program_ended' \
+    || give_up "no error box appeared"
 program_ended && give_up "the program ended instead of reporting the missing word list"
-box=$(visible_window '^wordduel$')
 sleep 0.5
 xprop -id "$box" -f _NET_FRAME_EXTENTS 32c -set _NET_FRAME_EXTENTS 3,5,44,7
 check_dialog "$box" "error box framed late"
@@ -81,22 +81,25 @@ done
 for round in $(seq "$rounds"); do
     # The error box at start-up, over the splash, with no window of its own to belong to.
     start_watched_program_in "$work/nowords" "$program"
-    wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' \
+    wait_for 60 eval 'box=$(visible_window "^wordduel$"); [ -n "$box" ] || program_ended' \
         || give_up "round $round: no error box appeared"
     program_ended && give_up "round $round: the program ended instead of reporting the missing word list"
-    box=$(visible_window '^wordduel$')
     check_dialog "$box" "round $round: error box over the splash"
     check_width_from_map "$work/structure" "$log_start" "$box" "round $round: error box over the splash"
     end_program
 
     # A message in play, belonging to the main window: "Stop spel" announces the draw.
     start_watched_program_in "$work/play" "$program"
-    wait_for 60 has_visible_window '^Vijfraad$' || give_up "round $round: the main window did not appear"
-    main=$(visible_window '^Vijfraad$')
-    wait_for 30 has_no_visible_window '^Form2$' || fail "round $round: the splash did not go"
+    # A search made while the splash goes can come back empty: the id is the one of the search
+    # that found the window, and the splash, which would take the click, has gone only when
+    # a search finds the main window and nothing else.
+    wait_for 60 eval 'main=$(visible_window "^Vijfraad$"); [ -n "$main" ]' \
+        || give_up "round $round: the main window did not appear"
+    wait_for 30 eval '[ "$(xdotool search --onlyvisible --name "^(Form2|Vijfraad)$" 2>/dev/null)" = "$main" ]' \
+        || fail "round $round: the splash did not go"
     xdotool mousemove --window "$main" 320 612 click 1
-    wait_for 60 has_visible_window '^wordduel$' || give_up "round $round: no message after \"Stop spel\""
-    box=$(visible_window '^wordduel$')
+    wait_for 60 eval 'box=$(visible_window "^wordduel$"); [ -n "$box" ]' \
+        || give_up "round $round: no message after \"Stop spel\""
     check_dialog "$box" "round $round: message dialog in play"
     check_width_from_map "$work/structure" "$log_start" "$box" "round $round: message dialog in play"
     end_program
