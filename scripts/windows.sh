@@ -10,3 +10,4 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$(nproc)"
 echo "The Windows folder: $(ls -d "$root"/build/windows/Vijfraad-*-windows-x64) (and its .zip beside it)"
 echo "The Windows setup program: $(ls "$root"/build/windows/Vijfraad-*-setup.exe)"
+echo "Their digests: $root/build/windows/SHA256SUMS"
