@@ -7,7 +7,7 @@
 # CPack), with SOURCE_DATE_EPOCH unset, so the date comes from the commit. Where two artefacts
 # differ, diffoscope's report lands in build/reproducible/. The Windows builds use the Qt for
 # Windows the windows preset finds for this clone (VIJFRAAD_QT_WINDOWS_PREFIX, or the prebuilt
-# archive beside it), both the same one. Four full builds: about an hour on two cores, so it
+# archive beside it), both the same one. Four full builds, 35 to 50 minutes on two cores: it
 # is not part of scripts/test.sh. JOBS caps the builds' parallel jobs (default: all cores).
 # Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
 set -euo pipefail
