@@ -196,6 +196,7 @@ check_install "$installed" "$win_folder" "$version" "the second install"
 "$wine" "$file_holder" "$win_folder\\README.txt" >"$work/holder.log" 2>&1 &
 holder_pid=$!
 if wait_for 120 grep -q '^held' "$work/holder.log"; then
+    failed_before=$failures
     timeout 300 "$wine" "$win_folder\\Uninstall.exe" /S "_?=$win_folder" >"$work/run.log" 2>&1
     result=$?
     [ "$result" = "$files_stay" ] || fail "the uninstaller with README.txt held exits with $result, not $files_stay"
@@ -205,7 +206,8 @@ if wait_for 120 grep -q '^held' "$work/holder.log"; then
     [ "$(entry_value InstallLocation)" = "$win_folder" ] && [ -f "$start_menu/Vijfraad.lnk" ] \
         || fail "the uninstaller with README.txt held removed the list entry or the shortcuts"
     check_player_files "$installed" "the uninstall with README.txt held"
-    echo "ok: the uninstaller with README.txt held exits with $result and keeps itself, its list and the entry"
+    ((failures == failed_before)) \
+        && echo "ok: the uninstaller with README.txt held exits with $result and keeps itself, its list and the entry"
 else
     fail "the file holder did not take README.txt: $(cat "$work/holder.log")"
 fi
@@ -223,13 +225,14 @@ rm -r "$installed"
 
 # --- An older version replaced ------------------------------------------------------------
 # Only the older version's uninstaller knows its extra file; setup runs it first.
+failed_before=$failures
 run_to_end "$work/setup.log" "$older_setup" /S || fail "the older version's install failed: $(cat "$work/setup.log")"
 add_player_files "$installed"
 check_install "$installed" "$win_folder" "$older_version" "the older version's install"
 run_to_end "$work/setup.log" "$setup" /S || fail "the install over the older version failed: $(cat "$work/setup.log")"
 [ -e "$installed/$older_file" ] && fail "the older version's $older_file stayed after the upgrade"
 check_install "$installed" "$win_folder" "$version" "the install over the older version"
-echo "ok: version $version over $older_version: its $older_file gone, the player's files kept"
+((failures == failed_before)) && echo "ok: version $version over $older_version: its $older_file gone, the player's files kept"
 
 # --- Moved to another folder --------------------------------------------------------------
 # One player has one install: setup into another folder first removes the one the entry knows.
@@ -325,6 +328,7 @@ has_no_message_box_but() { # id
 }
 earlier_win="$player_root\\EerdereVijfraad"
 main=
+failed_before=$failures
 if start_game "$players/EerdereVijfraad" "$earlier_win"; then
     before=$(state "$players/EerdereVijfraad")
     LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8 "$wine" "$earlier_win\\Uninstall.exe" >"$work/gui.log" 2>&1 &
@@ -341,8 +345,9 @@ if start_game "$players/EerdereVijfraad" "$earlier_win"; then
             game_pid=
             xdotool windowfocus --sync "$(message_box)" key Return 2>/dev/null
             wait_for 120 [ ! -e "$players/EerdereVijfraad/Uninstall.exe" ] \
-                && echo "ok: the uninstaller asked twice in Dutch and went on once the game was closed" \
                 || fail "the uninstaller did not go on after Retry once the game was closed"
+            ((failures == failed_before)) \
+                && echo "ok: the uninstaller asked in Dutch, again on Retry, and went on once the game was closed"
         else
             fail "the uninstaller did not keep asking while the game ran"
         fi
