@@ -11,9 +11,9 @@ inline constexpr int kIoFileNotFound = 2;
 inline constexpr int kIoPathNotFound = 3;
 inline constexpr int kIoTooManyOpenFiles = 4;
 inline constexpr int kIoAccessDenied = 5;
+inline constexpr int kIoReadFault = 30;
 // Windows' code for a file another program keeps others from; the runtime had no text for it.
 inline constexpr int kIoSharingViolation = 32;
-inline constexpr int kIoReadFault = 30;
 inline constexpr int kIoFileNotOpen = 103;
 
 // The runtime's message for an I/O error code: a text of its own where the

@@ -79,8 +79,9 @@ own_programs="$(realpath "$WINEPREFIX")/drive_c/users/$user/AppData/Local/Progra
 echo "installed into $win_folder"
 
 # Every file of the folder, the same, and beside them only the uninstaller, the icon and
-# the list of what setup installed.
-extra=$(LC_ALL=C diff -rq "$folder" "$installed" 2>&1)
+# the list of what setup installed. The Linux tools here speak and sort as in the C locale,
+# whatever the test runs under.
+extra=$(LC_ALL=C.UTF-8 diff -rq "$folder" "$installed" 2>&1)
 [ "$extra" = "Only in $installed: Uninstall.exe
 Only in $installed: Vijfraad-files.txt
 Only in $installed: vijfraad.ico" ] || fail "the installed files differ from the Windows folder's: $extra"
@@ -94,7 +95,7 @@ field() { # name
 # The Start menu: the three programs, each started in the install folder with the suite's icon.
 start_menu="$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Vijfraad"
 start_menu_linux=$(linux_path "$start_menu")
-shortcuts=$(cd "$start_menu_linux" 2>/dev/null && ls | tr '\n' '|')
+shortcuts=$(cd "$start_menu_linux" 2>/dev/null && LC_ALL=C.UTF-8 ls | tr '\n' '|')
 [ "$shortcuts" = "Leeg plaatjesvenster.lnk|Startbeeld bekijken.lnk|Vijfraad.lnk|" ] \
     || fail "the Start menu's Vijfraad folder holds \"$shortcuts\", not the three shortcuts"
 for case in "Vijfraad.lnk|wordduel.exe" "Startbeeld bekijken.lnk|imageview.exe" "Leeg plaatjesvenster.lnk|imagepane.exe"; do
@@ -171,7 +172,7 @@ echo "mijn eigen aantekeningen" >"$installed/aantekeningen.txt"
 echo "mijn eigen licentie" >"$installed/licenses/mijn licentie.txt"
 run_to_end "$work/uninstall.log" "$installed/Uninstall.exe" /S \
     || fail "the silent uninstall failed: $(cat "$work/uninstall.log")"
-left=$(cd "$installed" 2>/dev/null && find . | sort | tr '\n' '|')
+left=$(cd "$installed" 2>/dev/null && find . | LC_ALL=C.UTF-8 sort | tr '\n' '|')
 [ "$left" = ".|./aantekeningen.txt|./licenses|./licenses/mijn licentie.txt|" ] \
     || fail "the uninstall left in the install folder \"$left\", not just the player's two files"
 [ -e "$start_menu_linux" ] && fail "the Start menu's Vijfraad folder is still there: $(ls "$start_menu_linux" | tr '\n' ' ')"

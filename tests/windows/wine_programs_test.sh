@@ -50,7 +50,9 @@ start_program() { # folder program.exe [name=value...]
 # Has the file holder hold a file as another program would: [--reading | --writing] (none:
 # sharing nothing, see file_holder.cpp); gives up when it cannot.
 hold_file() { # path [option]
-    "$wine" "$file_holder" "${@:2}" "$(windows_path "$1")" >"$work/holder.log" 2>&1 &
+    # Emptied first: the word from an earlier holder must not be taken for this one's.
+    : >"$work/holder.log"
+    "$wine" "$file_holder" "${@:2}" "$(windows_path "$1")" >>"$work/holder.log" 2>&1 &
     holder_pid=$!
     wait_for 60 grep -q '^held' "$work/holder.log" || give_up "the file holder did not take $1: $(cat "$work/holder.log")"
 }
