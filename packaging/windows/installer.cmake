@@ -24,9 +24,11 @@ configure_file(installer.nsi.in "${nsi}" @ONLY)
 # makensis options given.
 function(vijfraad_add_setup target output version work extra_files)
   set(files "${work}/installed_files.nsh")
+  # The working folder must be there before the first build: ninja enters it before the
+  # command's first step runs.
+  file(MAKE_DIRECTORY "${work}")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${work}"
     COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DEXTRA=${extra_files}" "-DOUTPUT=${files}"
             "-DLIST=${work}/Vijfraad-files.txt" "-DVERSION=${version}"
             -P "${CMAKE_CURRENT_SOURCE_DIR}/installer_files.cmake"
