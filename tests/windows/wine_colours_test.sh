@@ -4,32 +4,15 @@
 set -u
 
 folder=$1
-work=$(mktemp -d)
-xvfb_pid=
 app_pid=
-failures=0
 here=$(dirname "$0")
-source "$here/../support/script_support.sh"
-source "$here/../support/counted_failures.sh"
-source "$here/../support/window_checks.sh"
+source "$here/../support/wine_desktop.sh"
 source "$here/../support/window_pixels.sh"
-source "$here/../support/xvfb.sh"
-source "$here/../support/wine.sh"
-
-cleanup() {
-    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
-    end_wine_prefix "$work/prefix"
-    stop_started "$app_pid" "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+started_pid_names=(app_pid)
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
-start_xvfb "$work" || give_up "Xvfb did not start"
 # Wine's own scheme comes first: the others are imported over it later.
-start_wine_prefix "$work/prefix" wine || give_up "no Wine prefix could be made"
-wine_qt_platform none
-unset WINEPATH
+open_wine_desktop wine
 cp -r "$folder" "$work/game"
 # Every slot holds the same word, so both secret words are "appel".
 yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"

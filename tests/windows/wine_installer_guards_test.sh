@@ -9,26 +9,12 @@ older_setup=$2
 folder=$3
 window_texts=$4
 file_holder=$5
-work=$(mktemp -d)
-xvfb_pid=
 game_pid=
 holder_pid=
-failures=0
 here=$(dirname "$0")
-source "$here/../support/script_support.sh"
-source "$here/../support/counted_failures.sh"
-source "$here/../support/window_checks.sh"
-source "$here/../support/xvfb.sh"
-source "$here/../support/wine.sh"
+source "$here/../support/wine_desktop.sh"
 source "$here/installer_support.sh"
-
-cleanup() {
-    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
-    end_wine_prefix "$work/prefix"
-    stop_started "$game_pid" "$holder_pid" "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+started_pid_names=(game_pid holder_pid)
 
 for file in "$setup" "$older_setup" "$folder/wordduel.exe" "$window_texts" "$file_holder"; do
     [ -f "$file" ] || { echo "$file is missing: build the windows preset first" >&2; exit 2; }
@@ -43,12 +29,7 @@ older_version=$(setup_version "$older_setup")
 # The file only the older version installs.
 older_file=Oude-release-notities.txt
 
-start_xvfb "$work" || give_up "Xvfb did not start"
-# The Wine server keeps the display it starts with: this one.
-start_wine_prefix "$work/prefix" || give_up "no Wine prefix could be made"
-wine_qt_platform none
-# The programs must find everything they need in their own folder, as on Windows.
-unset WINEPATH
+open_wine_desktop
 
 user=$(windows_variable USERNAME)
 local_app_data=$(windows_variable LOCALAPPDATA)

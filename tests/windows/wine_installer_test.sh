@@ -6,24 +6,9 @@ set -u
 setup=$1
 folder=$2
 icon=$3
-work=$(mktemp -d)
-xvfb_pid=
-failures=0
 here=$(dirname "$0")
-source "$here/../support/script_support.sh"
-source "$here/../support/counted_failures.sh"
-source "$here/../support/window_checks.sh"
-source "$here/../support/xvfb.sh"
-source "$here/../support/wine.sh"
+source "$here/../support/wine_desktop.sh"
 source "$here/installer_support.sh"
-
-cleanup() {
-    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
-    end_wine_prefix "$work/prefix"
-    stop_started "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 for file in "$setup" "$folder/wordduel.exe" "$icon"; do
     [ -f "$file" ] || { echo "$file is missing: build the windows preset first" >&2; exit 2; }
@@ -37,12 +22,7 @@ kind=$(file -b "$setup")
 grep -q '^PE32+ executable (GUI) x86-64' <<<"$kind" || fail "the setup program is not a 64-bit Windows program: $kind"
 objdump -f "$setup" | grep -q 'architecture: i386:x86-64' || fail "objdump does not see an x86-64 program in the setup file"
 
-start_xvfb "$work" || give_up "Xvfb did not start"
-# The Wine server keeps the display it starts with: this one.
-start_wine_prefix "$work/prefix" || give_up "no Wine prefix could be made"
-wine_qt_platform none
-# The programs must find everything they need in their own folder, as on Windows.
-unset WINEPATH
+open_wine_desktop
 
 # --- Its language ---------------------------------------------------------------------
 # Setup speaks Dutch where Windows runs in Dutch, of the Netherlands or of Belgium, and

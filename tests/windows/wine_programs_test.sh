@@ -6,37 +6,18 @@ set -u
 
 folder=$1
 file_holder=$2
-work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 holder_pid=
 watcher_pid=
-failures=0
 here=$(dirname "$0")
-source "$here/../support/script_support.sh"
-source "$here/../support/counted_failures.sh"
-source "$here/../support/window_checks.sh"
+source "$here/../support/wine_desktop.sh"
 source "$here/../support/window_pixels.sh"
-source "$here/../support/xvfb.sh"
 source "$here/../support/map_watch.sh"
-source "$here/../support/wine.sh"
-
-cleanup() {
-    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
-    end_wine_prefix "$work/prefix"
-    stop_started "$app_pid" "$holder_pid" "$watcher_pid" "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+started_pid_names=(app_pid holder_pid watcher_pid)
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
 [ -f "$file_holder" ] || { echo "no file holder at $file_holder: build the file_holder target" >&2; exit 2; }
-start_xvfb "$work" || give_up "Xvfb did not start"
-# The Wine server keeps the display it starts with: this one.
-start_wine_prefix "$work/prefix" || give_up "no Wine prefix could be made"
-wine_qt_platform none
-# The programs must find everything they need in their own folder, as on Windows.
-unset WINEPATH
+open_wine_desktop
 
 program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 

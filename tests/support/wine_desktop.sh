@@ -1,0 +1,40 @@
+# The opening the Wine tests on an X server of their own share: the support scripts, a work
+# folder, and a clean-up that ends the prefix and every process the test started; source it
+# from the test, then call open_wine_desktop once the test's own files are checked.
+# The test names the variables that hold its processes' ids in started_pid_names: the
+# clean-up reads them when it runs, so ids set later are stopped too.
+wine_desktop_support=$(dirname "${BASH_SOURCE[0]}")
+source "$wine_desktop_support/script_support.sh"
+source "$wine_desktop_support/counted_failures.sh"
+source "$wine_desktop_support/window_checks.sh"
+source "$wine_desktop_support/xvfb.sh"
+source "$wine_desktop_support/wine.sh"
+
+work=$(mktemp -d)
+xvfb_pid=
+failures=0
+started_pid_names=()
+
+wine_desktop_cleanup() {
+    # Only the prefix made here: a WINEPREFIX of the caller's is never stopped.
+    end_wine_prefix "$work/prefix"
+    local name pids=()
+    for name in "${started_pid_names[@]}"; do
+        pids+=("${!name-}")
+    done
+    # The X server goes last: the programs on it must not see it vanish first.
+    stop_started "${pids[@]}" "$xvfb_pid"
+    rm -rf "$work"
+}
+trap wine_desktop_cleanup EXIT
+
+# Starts Xvfb, then a Wine prefix of the test's own on it (the Wine server keeps the display
+# it starts with), with Qt's windows platform. The programs must find everything they need
+# in their own folder, as on Windows, so no WINEPATH is left. The argument goes to
+# start_wine_prefix: "wine" keeps Wine's own colours.
+open_wine_desktop() { # [wine]
+    start_xvfb "$work" || give_up "Xvfb did not start"
+    start_wine_prefix "$work/prefix" "$@" || give_up "no Wine prefix could be made"
+    wine_qt_platform none
+    unset WINEPATH
+}
