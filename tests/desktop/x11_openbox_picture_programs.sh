@@ -53,9 +53,9 @@ pane_class=$(startup_wm_class "$packaging/io.github.vijfraad.ImagePane.desktop.i
 # as its long message, with nothing of the program's to belong to yet.
 mkdir "$work/nopicture"
 start_program_in "$work/nopicture" "$imageview"
-wait_for 30 eval 'has_visible_window "^imageview$" || program_ended' || give_up "imageview: no error box"
+wait_for 30 eval 'box=$(visible_window "^imageview$"); [ -n "$box" ] || program_ended' \
+    || give_up "imageview: no error box"
 program_ended && give_up "imageview ended instead of reporting the missing picture"
-box=$(visible_window '^imageview$')
 check_dialog "$box" "imageview's error box"
 check_identity "$box" "imageview's error box" "$view_class"
 check_comes_back_from_minimise "$box" "imageview's error box" "$work"

@@ -3,14 +3,25 @@
 # A window id must never be empty: xprop and xwininfo would then wait for a mouse click.
 
 # The first visible window whose caption matches the pattern; empty if there is none.
+visible_windows() { # caption_pattern
+    xdotool search --onlyvisible --name "$1" 2>/dev/null
+}
 visible_window() { # caption_pattern
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+    visible_windows "$1" | head -n 1
 }
 has_visible_window() { # caption_pattern
     [ -n "$(visible_window "$1")" ]
 }
 has_no_visible_window() { # caption_pattern
     [ -z "$(visible_window "$1")" ]
+}
+# Waits up to SECONDS for a visible window whose caption matches and sets the named variable
+# to its id, as the search that found it gave it: a second search, made while windows come
+# and go, can come back empty. Returns 1 if none came in time.
+await_window() { # seconds caption_pattern variable
+    local await_pattern=$2 await_id
+    wait_for "$1" eval 'await_id=$(visible_window "$await_pattern"); [ -n "$await_id" ]' || return 1
+    printf -v "$3" '%s' "$await_id"
 }
 
 # The window's client rectangle as "left top width height", from xwininfo.

@@ -57,9 +57,11 @@ check_scheme() { # scheme ground text
     local scheme=$1 ground=$2 text=$3 main entry what area edge counts outline width cells letters dark
     (cd "$work/game" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
     app_pid=$!
-    wait_for 120 has_visible_window '^Vijfraad$' || give_up "$scheme: the main window did not appear"
-    wait_for 30 has_no_visible_window '^Form2$' || give_up "$scheme: the splash did not go"
-    main=$(visible_window '^Vijfraad$')
+    await_window 120 '^Vijfraad$' main || give_up "$scheme: the main window did not appear"
+    # Gone only when a search finds the main window and nothing else: a search made while
+    # the splash goes can come back empty.
+    wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' \
+        || give_up "$scheme: the splash did not go"
     # The guesses are shown once a cell marked in place turns red: player 1's last, "l",
     # and player 2's fourth, "e", each read at its lower right corner, clear of its letter.
     guess "$main" 160 tafel

@@ -127,10 +127,10 @@ hint_letters() { # main window
 # game finds its own only in the shortcut's "Start in". The main window shows, or the
 # error box that comes first when the word list is not found.
 (cd "$work" && exec "$wine" start /unix "$start_menu_linux/Vijfraad.lnk") >"$work/program.log" 2>&1
-if ! wait_for 60 has_visible_window '^(Vijfraad|wordduel)$'; then
+if ! await_window 60 '^(Vijfraad|wordduel)$' shown; then
     fail "the game showed no window when started from its shortcut"
-elif has_visible_window '^wordduel$'; then
-    box=$(visible_window '^wordduel$')
+elif [ "$(xdotool getwindowname "$shown" 2>/dev/null)" = wordduel ]; then
+    box=$shown
     xdotool windowfocus --sync "$box" key ctrl+c 2>/dev/null
     sleep 0.5
     fail "the game started from its shortcut shows an error box: $(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' | tr '\n' ' ')"

@@ -81,16 +81,14 @@ yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"
 : >"$work/maps"
 started=$EPOCHREALTIME
 start_program "$work/game" wordduel.exe
-wait_for 60 has_visible_window '^Form2$' || give_up "no splash appeared"
+await_window 60 '^Form2$' splash || give_up "no splash appeared"
 splash_seen=$SECONDS
-splash=$(visible_window '^Form2$')
 read -r left top width height <<<"$(client_rectangle "$splash")"
 [ "$width x $height" = "786 x 564" ] || fail "the splash is $width x $height, not 786 x 564"
 [ "$left,$top" = "247,230" ] || fail "the splash is at $left,$top, not centred on the 1280 x 1024 screen (247,230)"
 
-wait_for 60 has_visible_window '^Vijfraad$' || give_up "the main window did not appear"
+await_window 60 '^Vijfraad$' main || give_up "the main window did not appear"
 has_visible_window '^Form2$' || fail "the splash went before the main window was shown"
-main=$(visible_window '^Vijfraad$')
 splash_ms=$(mapped_after "$started" Form2)
 main_ms=$(mapped_after "$started" Vijfraad)
 echo "under Wine: splash mapped after ${splash_ms:-?} ms, main window after ${main_ms:-?} ms"
@@ -131,8 +129,8 @@ stop_program
 # the system's sharing violation by its number, as the runtime did.
 hold_file "$work/game/vijfletters.txt" --writing
 start_program "$work/game" wordduel.exe
-wait_for 60 has_visible_window '^wordduel$' || give_up "no error box captioned \"wordduel\" with the word list held for writing"
-text=$(box_text "$(visible_window '^wordduel$')")
+await_window 60 '^wordduel$' box || give_up "no error box captioned \"wordduel\" with the word list held for writing"
+text=$(box_text "$box")
 grep -qx 'I/O error 32.' <<<"$text" || fail "the error box does not say \"I/O error 32.\": $text"
 has_visible_window '^Vijfraad$' && fail "the game started with its word list held for writing"
 stop_program
@@ -147,8 +145,7 @@ stop_program
 # Without the word list: the error box, and no game.
 rm "$work/game/vijfletters.txt"
 start_program "$work/game" wordduel.exe
-wait_for 60 has_visible_window '^wordduel$' || give_up "no error box captioned \"wordduel\" without the word list"
-box=$(visible_window '^wordduel$')
+await_window 60 '^wordduel$' box || give_up "no error box captioned \"wordduel\" without the word list"
 text=$(box_text "$box")
 grep -qx 'I/O error 103.' <<<"$text" || fail "the error box does not say \"I/O error 103.\": $text"
 # The caption is the second line of what the box copies.
@@ -166,8 +163,7 @@ stop_program
 # --- The picture viewer --------------------------------------------------------
 cp -r "$folder" "$work/view"
 start_program "$work/view" imageview.exe
-wait_for 60 has_visible_window '^Form2$' || give_up "imageview showed no window"
-view=$(visible_window '^Form2$')
+await_window 60 '^Form2$' view || give_up "imageview showed no window"
 sleep 1
 read -r left top width height <<<"$(client_rectangle "$view")"
 echo "imageview client: $width x $height at $left,$top"
@@ -198,8 +194,8 @@ stop_program
 for case in "GIF89a$(printf '%064d' 0)|Bitmap image is not valid." "BM|Stream read error."; do
     printf '%s' "${case%%|*}" >"$work/view/Startbeeld.bmp"
     start_program "$work/view" imageview.exe
-    wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" for a broken bitmap"
-    text=$(box_text "$(visible_window '^imageview$')")
+    await_window 60 '^imageview$' box || give_up "no error box captioned \"imageview\" for a broken bitmap"
+    text=$(box_text "$box")
     grep -qxF "${case#*|}" <<<"$text" || fail "the error box does not say \"${case#*|}\": $text"
     stop_program
 done
@@ -216,8 +212,8 @@ rm "$picture"
 cannot_open="Cannot open file \"$(windows_path "$picture")\"."
 for case in "$english|File not found." "LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8|Bestand niet gevonden."; do
     start_program "$work/view" imageview.exe ${case%%|*}
-    wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" without the picture (${case%%|*})"
-    text=$(box_text "$(visible_window '^imageview$')")
+    await_window 60 '^imageview$' box || give_up "no error box captioned \"imageview\" without the picture (${case%%|*})"
+    text=$(box_text "$box")
     grep -qxF "$cannot_open ${case#*|}" <<<"$text" || fail "the error box does not say \"$cannot_open ${case#*|}\": $text"
     stop_program
 done
@@ -226,8 +222,8 @@ done
 cp "$work/picture.bmp" "$picture"
 hold_file "$picture"
 start_program "$work/view" imageview.exe $english
-wait_for 60 has_visible_window '^imageview$' || give_up "no error box captioned \"imageview\" for a picture held open"
-text=$(box_text "$(visible_window '^imageview$')")
+await_window 60 '^imageview$' box || give_up "no error box captioned \"imageview\" for a picture held open"
+text=$(box_text "$box")
 grep -qxF "$cannot_open Sharing violation." <<<"$text" || fail "the error box does not say \"$cannot_open Sharing violation.\": $text"
 stop_program
 

@@ -95,7 +95,7 @@ for round in $(seq "$rounds"); do
     # a search finds the main window and nothing else.
     wait_for 60 eval 'main=$(visible_window "^Vijfraad$"); [ -n "$main" ]' \
         || give_up "round $round: the main window did not appear"
-    wait_for 30 eval '[ "$(xdotool search --onlyvisible --name "^(Form2|Vijfraad)$" 2>/dev/null)" = "$main" ]' \
+    wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' \
         || fail "round $round: the splash did not go"
     xdotool mousemove --window "$main" 320 612 click 1
     wait_for 60 eval 'box=$(visible_window "^wordduel$"); [ -n "$box" ]' \

@@ -44,9 +44,9 @@ wm_class=$(startup_wm_class "$entry")
 mkdir "$work/nowords" "$work/play"
 cp "$picture" "$work/nowords/Startbeeld.bmp"
 start_program_in "$work/nowords" "$program"
-wait_for 60 eval 'has_visible_window "^wordduel$" || program_ended' || give_up "no error box appeared"
+wait_for 60 eval 'box=$(visible_window "^wordduel$"); [ -n "$box" ] || program_ended' \
+    || give_up "no error box appeared"
 program_ended && give_up "the program ended instead of reporting the missing word list"
-box=$(visible_window '^wordduel$')
 splash=$(visible_window '^Form2$')
 [ -n "$splash" ] || give_up "the splash was not up while the error box opened"
 check_dialog "$box" "error box over the splash"
@@ -67,8 +67,7 @@ check_comes_back_from_minimise "$box" "error box" "$work"
 wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go while the error box was open"
 [ "$(visible_window '^wordduel$')" = "$box" ] || fail "the error box went with the splash"
 "$close_window" "$box" || fail "cannot close the error box"
-wait_for 30 has_visible_window '^Vijfraad$' || give_up "no main window after the error box"
-main=$(visible_window '^Vijfraad$')
+await_window 30 '^Vijfraad$' main || give_up "no main window after the error box"
 check_identity "$main" "main window" "$wm_class"
 "$close_window" "$main" || fail "cannot close the main window"
 expect_clean_end "closing the main window"
@@ -77,13 +76,13 @@ expect_clean_end "closing the main window"
 cp "$picture" "$work/play/Startbeeld.bmp"
 cp "$words" "$work/play/vijfletters.txt"
 start_program_in "$work/play" "$program"
-wait_for 60 has_visible_window '^Vijfraad$' || give_up "the main window did not appear"
-main=$(visible_window '^Vijfraad$')
-wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
+await_window 60 '^Vijfraad$' main || give_up "the main window did not appear"
+# The splash, which would take the click, has gone only when a search finds the main window
+# and nothing else: a search made while it goes can come back empty.
+wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' || fail "the splash did not go"
 # "Stop spel" announces the draw.
 xdotool mousemove --window "$main" 320 612 click 1
-wait_for 30 has_visible_window '^wordduel$' || give_up "no message after \"Stop spel\""
-dialog=$(visible_window '^wordduel$')
+await_window 30 '^wordduel$' dialog || give_up "no message after \"Stop spel\""
 check_dialog "$dialog" "message dialog in play"
 check_identity "$dialog" "message dialog" "$wm_class"
 xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$main")\$" \

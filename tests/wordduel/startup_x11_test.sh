@@ -90,9 +90,9 @@ type_into() {
 
 # Waits for the application's message dialog and dismisses it with Return.
 dismiss_dialog() {
-    wait_for 30 has_visible_window '^wordduel$' || fail "no message dialog captioned \"wordduel\" after $1"
     local dialog
-    dialog=$(visible_window '^wordduel$')
+    wait_for 30 eval 'dialog=$(visible_window "^wordduel$"); [ -n "$dialog" ]' \
+        || fail "no message dialog captioned \"wordduel\" after $1"
     x_client xdotool windowfocus --sync "$dialog" >/dev/null
     x_client xdotool key Return >/dev/null
     wait_for 20 has_no_visible_window '^wordduel$' || fail "the dialog after $1 did not go on Return"
@@ -148,9 +148,8 @@ read -r flags _ decorations _ < <(x_client xprop -id "$splash" _MOTIF_WM_HINTS |
 [ -n "${decorations:-}" ] && (((flags & 2) != 0 && decorations == 0)) \
     || fail "the splash asks for decorations: $(x_client xprop -id "$splash" _MOTIF_WM_HINTS)"
 
-wait_for 60 has_visible_window '^Vijfraad$' || fail "the main window did not appear"
+wait_for 60 eval 'main=$(visible_window "^Vijfraad$"); [ -n "$main" ]' || fail "the main window did not appear"
 has_visible_window '^Form2$' || fail "the splash went before the main window was shown"
-main=$(visible_window '^Vijfraad$')
 # xwininfo lists the root's children from the top of the stack down.
 stacking=$(x_client xwininfo -root -children | grep -oE '0x[0-9a-f]+ "(Form2|Vijfraad)"' | head -n 1)
 grep -q 'Form2' <<<"$stacking" || fail "the splash is not above the main window"
