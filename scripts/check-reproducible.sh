@@ -3,12 +3,13 @@
 #
 # Usage: check-reproducible.sh [deb] [windows]     (both when neither is named)
 # The clones lie in build/reproducible/ and are made afresh: uncommitted changes are not in
-# them. Each build runs as the project's own scripts run it (the package and windows presets,
-# CPack), with SOURCE_DATE_EPOCH unset, so the date comes from the commit. Where two artefacts
-# differ, diffoscope's report lands in build/reproducible/. The Windows builds use the Qt for
-# Windows the windows preset finds for this clone (VIJFRAAD_QT_WINDOWS_PREFIX, or the prebuilt
-# archive beside it), both the same one. Four full builds, 35 to 50 minutes on two cores: it
-# is not part of scripts/test.sh. JOBS caps the builds' parallel jobs (default: all cores).
+# them. Each build runs as the project's own scripts run it (the package and windows-package
+# presets, CPack), with SOURCE_DATE_EPOCH unset, so the date comes from the commit. Where
+# two artefacts differ, diffoscope's report lands in build/reproducible/. The Windows builds
+# use the Qt for Windows the windows presets find for this clone
+# (VIJFRAAD_QT_WINDOWS_PREFIX, or the cached or prebuilt archive beside it), both the same
+# one. Four full builds, 35 to 50 minutes on two cores: it is not part of scripts/test.sh.
+# JOBS caps the builds' parallel jobs (default: all cores).
 # Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
 set -euo pipefail
 
@@ -65,8 +66,8 @@ artefacts_of() { # kind
   case $1 in
   deb) printf '%s\n' 'build/package/deb/vijfraad_*_amd64.deb' build/package/deb/SHA256SUMS ;;
   windows)
-    printf '%s\n' 'build/windows/Vijfraad-*-windows-x64.zip' 'build/windows/Vijfraad-*-setup.exe' \
-      build/windows/SHA256SUMS
+    printf '%s\n' 'build/windows-package/Vijfraad-*-windows-x64.zip' \
+      'build/windows-package/Vijfraad-*-setup.exe' build/windows-package/SHA256SUMS
     ;;
   esac
 }
@@ -87,8 +88,8 @@ build() { # clone zone umask kind
       (umask 022 && cpack --config build/package/CPackConfig.cmake -G DEB -B build/package/deb)
       ;;
     windows)
-      cmake --preset windows
-      cmake --build --preset windows --parallel "$jobs" --target vijfraad_windows_sha256sums
+      cmake --preset windows-package
+      cmake --build --preset windows-package --parallel "$jobs" --target vijfraad_windows_sha256sums
       ;;
     esac
   ) >"$clone-$kind.log" 2>&1

@@ -24,20 +24,21 @@ build=(cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-liberation2 librs
 # (OpenGL's headers, which Qt's CMake package asks for, come with qt6-base-dev.)
 play=(g++ libxcb1-dev)
 
-# The Windows programs: mingw-w64; GoogleTest's source and Wine, since the Windows build holds
-# its tests; the icon, zip and setup-program makers; apt's source tools and xz for Qt's source.
+# The Windows programs: mingw-w64; the icon, zip and setup-program makers; apt's source tools
+# and xz for Qt's source.
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  googletest wine64
   icoutils nsis python3
   dpkg-dev xz-utils
 )
 
-# What only the tests use: GoogleTest and Google Benchmark for Linux, clang's libFuzzer, the X11,
-# Wayland and AT-SPI desktops the scripts drive, the Debian package's checkers, and the tools
-# the Windows scripts inspect windows, shortcuts and fonts with.
+# What only the tests use: GoogleTest and Google Benchmark for Linux, GoogleTest's source for
+# the Windows tests and Wine to run them, clang's libFuzzer, the X11, Wayland and AT-SPI
+# desktops the scripts drive, the Debian package's checkers, and the tools the Windows scripts
+# inspect windows, shortcuts and fonts with.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  googletest wine64
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale), then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale) and checks that the build without the tests makes the same zip and setup program, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -26,6 +26,15 @@ cmake --build --preset windows --parallel "$jobs"
 ctest --preset windows --parallel "$jobs"
 # Once more as a Dutch player's machine runs them, where Wine gives the system's texts in Dutch.
 LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$jobs"
+# What a player downloads (scripts/windows.sh: the same build without the tests) is what was
+# tested, byte for byte.
+cmake --preset windows-package >/dev/null
+cmake --build --preset windows-package --parallel "$jobs"
+if ! cmp build/windows/SHA256SUMS build/windows-package/SHA256SUMS; then
+  echo "the Windows zip and setup program built without the tests differ from the tested ones:" >&2
+  diff build/windows/SHA256SUMS build/windows-package/SHA256SUMS >&2
+  exit 1
+fi
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$jobs"

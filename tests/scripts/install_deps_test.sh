@@ -50,14 +50,14 @@ for role in play windows; do
 done
 
 # What each role must not pull in: the player gets no test, Windows or packaging tools,
-# and the Windows build none of the Linux tests' own.
+# and the Windows build none of the tests' own, nor Wine to run them.
 check_excludes() { # role extended-regex
     local found
     found=$(list "$1" | grep -xE "$2" | tr '\n' ' ')
     [ -z "$found" ] && ok "$1 holds none of /$2/" || fail "$1 holds $found"
 }
 check_excludes play '.*(gtest|gmock|googletest|benchmark|mingw|wine|nsis|icoutils|lintian|dpkg-dev|clang|xvfb|weston|openbox|at-spi|pyatspi).*'
-check_excludes windows '.*(gtest|gmock|benchmark|clang|lintian|xvfb|xdotool|weston|openbox|at-spi|pyatspi).*'
+check_excludes windows '.*(gtest|gmock|googletest|benchmark|wine|clang|lintian|xvfb|xdotool|weston|openbox|at-spi|pyatspi).*'
 
 # --- What reaches apt ---------------------------------------------------------------------
 # As root the missing packages of the role, and only those, go to one apt-get install.
