@@ -8,7 +8,8 @@
 # two artefacts differ, diffoscope's report lands in build/reproducible/. The Windows builds
 # use the Qt for Windows the windows presets find for this clone
 # (VIJFRAAD_QT_WINDOWS_PREFIX, or the cached or prebuilt archive beside it), both the same
-# one. Four full builds, 35 to 50 minutes on two cores: it is not part of scripts/test.sh.
+# one. The four builds, without the tests, take about five minutes on two idle cores;
+# scripts/test.sh runs it.
 # JOBS caps the builds' parallel jobs (default: all cores).
 # Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
 set -euo pipefail

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale) and checks that the build without the tests makes the same zip and setup program, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale), checks that the build without the tests makes the same zip and setup program and that two more builds in other clones make the same three artefacts, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -34,6 +34,13 @@ if ! cmp build/windows/SHA256SUMS build/windows-package/SHA256SUMS; then
   echo "the Windows zip and setup program built without the tests differ from the tested ones:" >&2
   diff build/windows/SHA256SUMS build/windows-package/SHA256SUMS >&2
   exit 1
+fi
+# The three artefacts built twice more, from the last commit, in two clones at other paths,
+# other time zones and umasks: the same byte for byte.
+if git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
+  JOBS="$jobs" bash scripts/check-reproducible.sh
+else
+  echo "not a git clone: the reproducibility check, which builds from the last commit, is left out" >&2
 fi
 
 cmake --preset ci >/dev/null
