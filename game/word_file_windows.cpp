@@ -17,11 +17,15 @@ namespace {
     throw IoError(static_cast<int>(::GetLastError()));
 }
 
-bool isPlainFile(const std::string &name)
+// What the name stands for, read from its attributes: a folder or a device is no file.
+enum class Entry { Missing, PlainFile, Other };
+
+Entry entryAt(const std::string &name)
 {
     const DWORD attributes = ::GetFileAttributesA(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES
-           && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Entry::Missing;
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 ? Entry::PlainFile : Entry::Other;
 }
 
 class HandleByteSource final : public ByteSource
@@ -56,7 +60,7 @@ private:
 class WindowsFileOpener final : public FileOpener
 {
 public:
-    bool fileExists(const std::string &name) const override { return isPlainFile(name); }
+    bool fileExists(const std::string &name) const override { return entryAt(name) == Entry::PlainFile; }
 
     std::unique_ptr<ByteSource> open(const std::string &name) const override
     {
@@ -69,7 +73,7 @@ public:
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
             // Windows refuses to open a folder as access denied; a folder is no file.
-            if (::GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES && !isPlainFile(name))
+            if (entryAt(name) == Entry::Other)
                 throw IoError(kIoFileNotFound);
             throw IoError(static_cast<int>(error));
         }

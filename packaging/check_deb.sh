@@ -85,10 +85,11 @@ trap 'rm -rf "$scratch"' EXIT
 # build's; scripts/check-reproducible.sh compares whole builds.
 cmake -DSOURCE_DIR="$root" -DOUTPUT="$scratch/source-date" -P "$root/cmake/SourceDateEpoch.cmake"
 source_date=$(cat "$scratch/source-date")
-ar_date=$(TZ=UTC0 date -d "@$source_date" '+%b %e %H:%M %Y')
+# ar names the month in English whatever the locale; so does date in the C locale.
+ar_date=$(LC_ALL=C TZ=UTC0 date -d "@$source_date" '+%b %e %H:%M %Y')
 tar_date=$(TZ=UTC0 date -d "@$source_date" '+%F %T')
 undated=$( (
-  TZ=UTC0 ar tv "$deb" | grep -vF " $ar_date " || true
+  LC_ALL=C TZ=UTC0 ar tv "$deb" | grep -vF " $ar_date " || true
   for part in --ctrl-tarfile --fsys-tarfile; do
     dpkg-deb "$part" "$deb" | tar -tv --full-time --utc | grep -vF " $tar_date " || true
   done

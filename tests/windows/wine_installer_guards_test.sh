@@ -279,24 +279,26 @@ expect_exit "$foreign_folder" "the uninstaller in MijnSpullen" "$players" \
 caption="^Vijfraad $version"
 # The visible windows captioned as the uninstaller, one a line.
 uninstaller_windows() {
-    xdotool search --onlyvisible --name "$caption" 2>/dev/null | sort
+    visible_windows "$caption" | sort
 }
 # The uninstaller's message box: a window of its caption that its main window is not.
 message_box() {
     uninstaller_windows | grep -vx "$main" | head -n 1
 }
-has_message_box() { [ -n "$(message_box)" ]; }
+# Waits for the message box and sets box to it, from the search that found it.
+await_message_box() {
+    wait_for 120 eval 'box=$(message_box); [ -n "$box" ]'
+}
 # What the uninstaller's windows say: the texts inside them, on one line.
 box_text() {
     "$wine" "$window_texts" "Vijfraad $version" 2>/dev/null | tr -d '\r' | tr '\n' ' '
 }
 asks_to_close() { # when
     local box text
-    if ! wait_for 120 has_message_box; then
+    if ! await_message_box; then
         fail "$1: the uninstaller did not ask to close the game"
         return 1
     fi
-    box=$(message_box)
     text=$(box_text)
     [[ $text == *"Vijfraad is nog open"*"Sluit het en kies Opnieuw"* ]] \
         || fail "$1: the uninstaller's box says \"$text\", not the Dutch request to close the game"
@@ -313,18 +315,17 @@ failed_before=$failures
 if start_game "$players/EerdereVijfraad" "$earlier_win"; then
     before=$(state "$players/EerdereVijfraad")
     LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8 "$wine" "$earlier_win\\Uninstall.exe" >"$work/gui.log" 2>&1 &
-    if wait_for 120 has_visible_window "$caption"; then
-        main=$(uninstaller_windows | head -n 1)
+    if await_window 120 "$caption" main; then
         # The confirmation page's default button uninstalls.
         xdotool windowfocus --sync "$main" key Return 2>/dev/null
         if asks_to_close "with the game running" && asks_to_close "on Retry with the game still running" \
-                && wait_for 120 has_message_box; then
+                && await_message_box; then
             [ "$(state "$players/EerdereVijfraad")" = "$before" ] \
                 || fail "the uninstaller changed things while it asked to close the game"
             "$wine" taskkill /F /IM wordduel.exe >/dev/null 2>&1
             wait "$game_pid" 2>/dev/null
             game_pid=
-            xdotool windowfocus --sync "$(message_box)" key Return 2>/dev/null
+            xdotool windowfocus --sync "$box" key Return 2>/dev/null
             wait_for 120 [ ! -e "$players/EerdereVijfraad/Uninstall.exe" ] \
                 || fail "the uninstaller did not go on after Retry once the game was closed"
             ((failures == failed_before)) \
