@@ -11,6 +11,8 @@
 # wordduel.exe, on Qt's windows platform, in one Wine prefix made beforehand whose server and
 # desktop stay up through all runs, as Windows' own do.
 set -u
+# Figures are computed and printed with a full stop for the decimal point, in any locale.
+export LC_ALL=C
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/support/script_support.sh"
@@ -118,7 +120,7 @@ measure() {
     if [ "$mode" = cold ]; then
         sync && echo 3 >/proc/sys/vm/drop_caches
     fi
-    start=$EPOCHREALTIME
+    now_us start
     (cd "$run_folder" && exec "${runner[@]}" "$program") >/dev/null 2>&1 &
     app_pid=$!
     for _ in $(seq 4000); do
@@ -126,8 +128,9 @@ measure() {
         # is connected by then, so another client may connect.
         mapfile -t maps <"$work/maps"
         for entry in "${maps[@]:seen}"; do
+            [[ $entry == *" map "* ]] || continue
             [ -n "${checked[$entry]:-}" ] && continue
-            name=$(xprop -id "${entry#* }" WM_NAME 2>/dev/null) || continue
+            name=$(xprop -id "${entry##* }" WM_NAME 2>/dev/null) || continue
             checked[$entry]=1
             for title in "${titles[@]}"; do
                 if [ "$name" = "WM_NAME(STRING) = \"$title\"" ] && [ -z "${mapped[$title]:-}" ]; then
@@ -149,7 +152,7 @@ measure() {
     app_pid=
     run_ms=
     for title in "${titles[@]}"; do
-        run_ms="$run_ms $(awk -v a="$start" -v b="${mapped[$title]}" 'BEGIN { printf "%.1f", (b - a) * 1000 }')"
+        run_ms="$run_ms $(awk -v a="$start" -v b="${mapped[$title]}" 'BEGIN { printf "%.1f", (b - a) / 1000 }')"
     done
     run_ms=${run_ms# }
 }

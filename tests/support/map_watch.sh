@@ -3,19 +3,37 @@
 # a connection opened while another one opens or closes, so nothing else need connect while
 # a program under test does. Run a watcher in the background before the programs start.
 
-# watch_maps FILE appends "seconds window-id" to FILE for every window mapped on $DISPLAY,
-# stamped as the watcher reads the map.
+# Sets the variable to the microseconds since the epoch. Bash writes $EPOCHREALTIME with the
+# locale's decimal separator (a comma in Dutch), so only its digits are kept: it always has
+# six decimals.
+now_us() { # variable
+    local now=$EPOCHREALTIME
+    printf -v "$1" '%s' "${now//[!0-9]/}"
+}
+
+# watch_maps FILE appends "microseconds map|unmap window-id" to FILE for every window mapped
+# or unmapped on $DISPLAY, in the order the server reported them, stamped as the watcher
+# reads each one (see now_us).
 watch_maps() {
-    local line stamp= map=0
+    local line kind= stamp
     stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
         case $line in
-            MapNotify*) map=1 stamp=$EPOCHREALTIME ;;
-            *) if [ "$map" = 1 ] && [[ $line =~ window\ (0x[0-9a-f]+) ]]; then
-                   echo "$stamp ${BASH_REMATCH[1]}"
+            MapNotify*) kind=map && now_us stamp ;;
+            UnmapNotify*) kind=unmap && now_us stamp ;;
+            *) if [ -n "$kind" ] && [[ $line =~ window\ (0x[0-9a-f]+) ]]; then
+                   echo "$stamp $kind ${BASH_REMATCH[1]}"
                fi
-               map=0 ;;
+               kind= ;;
         esac
     done >>"$1"
+}
+
+# The stamp of the first event of KIND (map or unmap) for the window in a watch_maps log
+# from line FIRST on; empty if there is none yet. The id may be given in decimal, as
+# xdotool gives it.
+first_event() { # log first_line kind id
+    awk -v first="$2" -v kind="$3" -v id="$(printf '0x%x' "$4")" \
+        'NR >= first && $2 == kind && $3 == id { print $1; exit }' "$1"
 }
 
 # watch_structure FILE appends a line to FILE for every change among the root window's

@@ -63,40 +63,45 @@ watch_maps "$work/maps" &
 watcher_pid=$!
 sleep 1
 
-# Milliseconds from start to the first map of a window with the caption, or empty.
-mapped_after() { # start caption
-    local stamp id
-    while read -r stamp id; do
-        if xprop -id "$id" WM_NAME 2>/dev/null | grep -q "= \"$2\"\$"; then
-            echo $(((${stamp/./} - ${1/./}) / 1000))
-            return
-        fi
-    done <"$work/maps"
-}
-
 # --- The game ----------------------------------------------------------------
 cp -r "$folder" "$work/game"
 # Every slot holds the same word, so the secret words are known.
 yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"
-: >"$work/maps"
-started=$EPOCHREALTIME
+first_map_line=$(($(wc -l <"$work/maps") + 1))
+now_us started
 start_program "$work/game" wordduel.exe
 await_window 60 '^Form2$' splash || give_up "no splash appeared"
-splash_seen=$SECONDS
 read -r left top width height <<<"$(client_rectangle "$splash")"
 [ "$width x $height" = "786 x 564" ] || fail "the splash is $width x $height, not 786 x 564"
 [ "$left,$top" = "247,230" ] || fail "the splash is at $left,$top, not centred on the 1280 x 1024 screen (247,230)"
-
 await_window 60 '^Vijfraad$' main || give_up "the main window did not appear"
-has_visible_window '^Form2$' || fail "the splash went before the main window was shown"
-splash_ms=$(mapped_after "$started" Form2)
-main_ms=$(mapped_after "$started" Vijfraad)
-echo "under Wine: splash mapped after ${splash_ms:-?} ms, main window after ${main_ms:-?} ms"
 
-wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
-splash_seconds=$((SECONDS - splash_seen))
-echo "the splash was up for about $splash_seconds s"
-((splash_seconds >= 3 && splash_seconds <= 8)) || fail "the splash went after $splash_seconds s, not four"
+# The order and the splash's time are read from the maps and unmaps as the X server
+# reported them, not from searches made meanwhile: a search made in the moment between the
+# main window's map and the splash's unmap cannot tell which came first.
+event() { first_event "$work/maps" "$first_map_line" "$@"; }
+wait_for 30 eval '[ -n "$(event unmap "$splash")" ]' || fail "the splash did not go"
+splash_mapped=$(event map "$splash")
+main_mapped=$(event map "$main")
+splash_unmapped=$(event unmap "$splash")
+if [ -n "$splash_mapped" ] && [ -n "$main_mapped" ] && [ -n "$splash_unmapped" ]; then
+    echo "under Wine: splash mapped after $(((splash_mapped - started) / 1000)) ms," \
+         "main window after $(((main_mapped - started) / 1000)) ms;" \
+         "the splash was up for $(((splash_unmapped - splash_mapped) / 1000)) ms"
+    ((splash_mapped < main_mapped)) || fail "the main window was mapped before the splash"
+    ((main_mapped <= splash_unmapped)) || {
+        fail "the splash went before the main window was shown; the maps and unmaps from its start:"
+        tail -n +"$first_map_line" "$work/maps" \
+            | sed -e "s/ $(printf '0x%x' "$splash")\$/ & (splash)/" -e "s/ $(printf '0x%x' "$main")\$/ & (main window)/" >&2
+    }
+    # Its timer starts after the program did, and the splash must keep its four seconds;
+    # the upper bound leaves room for a slow start of the message loop on a busy machine.
+    (((splash_unmapped - started) / 1000 >= 4000)) \
+        || fail "the splash went $(((splash_unmapped - started) / 1000)) ms after the program started, before its four seconds"
+    ((splash_unmapped - splash_mapped <= 8000000)) || fail "the splash stayed longer than eight seconds"
+else
+    fail "the watcher saw no map of the splash ($splash_mapped) or the main window ($main_mapped), or no unmap of the splash ($splash_unmapped)"
+fi
 
 # Designed outer rectangle 312,39 690 x 686: with no window manager, Wine's own frame is
 # only a caption above the client, so the client fills the rest of it.
