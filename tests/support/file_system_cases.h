@@ -2,6 +2,7 @@
 #ifndef TESTS_SUPPORT_FILE_SYSTEM_CASES_H
 #define TESTS_SUPPORT_FILE_SYSTEM_CASES_H
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -29,7 +30,8 @@ public:
 
 private:
     std::string m_path;
-    void *m_handle = nullptr;
+    // Windows' handle to the file, held open; -1 where none is held.
+    std::intptr_t m_native = -1;
     bool m_holds = false;
 };
 
@@ -52,8 +54,8 @@ public:
     bool holds() const;
 
 private:
-    void *m_handle = nullptr;
-    int m_fd = -1;
+    // The open file's descriptor, or on Windows its handle; -1 where none is open.
+    std::intptr_t m_native = -1;
 };
 
 // Whether another program could open the existing file for writing right now, as one that

@@ -3,22 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-
-// Windows has no user who reads every file: a file held open without sharing stops an
-// administrator too, so no case needs running again.
-bool runsAsRoot()
-{
-    return false;
-}
-
-void rerunCurrentTestUnprivileged()
-{
-    FAIL() << "there is no unprivileged rerun on Windows";
-}
-
-#else
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -122,5 +106,3 @@ void rerunCurrentTestUnprivileged()
     // A skip there would pass as well; the case must have run.
     EXPECT_NE(log.find("[  PASSED  ] 1 test."), std::string::npos) << "as nobody:\n" << log;
 }
-
-#endif
