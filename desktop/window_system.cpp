@@ -23,17 +23,4 @@ SessionEnvironment currentSessionEnvironment()
             qgetenv("DISPLAY")};
 }
 
-void chooseWindowSystem()
-{
-#ifdef Q_OS_WIN
-    // Windows has one window system, and the variables a Unix session left behind (as
-    // Wine passes them on) must not send the program to a platform it does not have.
-    return;
-#endif
-    const QByteArray platform = platformToRequest(currentSessionEnvironment());
-    // The programs start no other programs, so nothing else inherits the setting.
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
-}
-
 } // namespace desktop
