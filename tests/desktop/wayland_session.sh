@@ -65,10 +65,9 @@ start_in_session() { # program [NAME=VALUE | -NAME]...
 # ends the program.
 expect_on_x() { # what caption left top width height
     local id caption=$2 designed="$3 $4 $5 $6"
-    wait_for 30 eval 'has_visible_window "^$caption\$" || program_ended' \
+    wait_for 30 eval 'id=$(visible_window "^$caption\$"); [ -n "$id" ] || program_ended' \
         || { fail "$1: no window \"$2\" on the X server"; stop_program; return; }
-    program_ended && { fail "$1: ended without a window on the X server"; program_pid=; return; }
-    id=$(visible_window "^$2\$")
+    [ -n "$id" ] || { fail "$1: ended without a window on the X server"; program_pid=; return; }
     wait_for 10 eval '[ "$(frame_rectangle "$id")" = "$designed" ]' \
         || fail "$1: \"$2\" at $(frame_rectangle "$id"), designed $designed"
     echo "$1: \"$2\" on the X server, frame at $(frame_rectangle "$id")"

@@ -25,9 +25,8 @@ trap 'exit 1' INT TERM
 # The designed outer rectangle, frame included, and the suite's icon and class; then
 # closing the window ends the program well.
 check_form_and_close() { # caption left top width height wm_class
-    wait_for 30 has_visible_window "^$1\$" || give_up "$1: no window appeared"
     local id status designed="$2 $3 $4 $5"
-    id=$(visible_window "^$1\$")
+    await_window 30 "^$1\$" id || give_up "$1: no window appeared"
     # The form fits its frame to the designed size once the frame is known.
     wait_for 10 eval '[ "$(frame_rectangle "$id")" = "$designed" ]' \
         || fail "$1: frame at $(frame_rectangle "$id"), designed $designed"

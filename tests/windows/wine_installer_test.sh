@@ -32,8 +32,8 @@ for case in "nl_NL.UTF-8|Vijfraad $version-installatie" "nl_BE.UTF-8|Vijfraad $v
     language=${case%%|*}
     caption=${case#*|}
     LC_ALL=$language LANG=$language "$wine" "$setup" >"$work/language.log" 2>&1 &
-    if wait_for 60 has_visible_window "^Vijfraad $version"; then
-        shown=$(xdotool getwindowname "$(visible_window "^Vijfraad $version")")
+    if await_window 60 "^Vijfraad $version" setup_window; then
+        shown=$(xdotool getwindowname "$setup_window")
         [ "$shown" = "$caption" ] || fail "under $language setup is captioned \"$shown\", not \"$caption\""
     else
         fail "under $language setup showed no window"
@@ -138,7 +138,7 @@ else
     wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
     # Each input holds its player's hint letter, the first of a word of the list.
     first_letters=$(cut -c1 "$installed/vijfletters.txt" | sort -u | tr -d '\n\r')
-    hints=$(hint_letters "$(visible_window '^Vijfraad$')" | tr '\n' ' ')
+    hints=$(hint_letters "$shown" | tr '\n' ' ')
     read -r hint1 hint2 rest <<<"$hints"
     [[ ${#hint1} = 1 && ${#hint2} = 1 && -z $rest && $first_letters == *"${hint1,,}"* && $first_letters == *"${hint2,,}"* ]] \
         || fail "the inputs hold \"$hints\", not two hint letters of the word list (first letters $first_letters)"

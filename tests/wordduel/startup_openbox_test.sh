@@ -49,18 +49,20 @@ wait_for 60 eval 'box=$(visible_window "^wordduel$"); [ -n "$box" ] || program_e
 program_ended && give_up "the program ended instead of reporting the missing word list"
 splash=$(visible_window '^Form2$')
 [ -n "$splash" ] || give_up "the splash was not up while the error box opened"
-check_dialog "$box" "error box over the splash"
-check_identity "$box" "error box" "$wm_class"
-check_identity "$splash" "splash" "$wm_class"
-states=$(xprop -id "$splash" _NET_WM_STATE)
-for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
-    grep -q "$state" <<<"$states" || fail "splash: no $state: $states"
-done
+# What needs the splash comes first, while its four seconds last on a busy machine too;
+# the box alone is checked after.
 box_level=$(stacking_position "$box")
 splash_level=$(stacking_position "$splash")
+states=$(xprop -id "$splash" _NET_WM_STATE)
 if [ -z "$box_level" ] || [ -z "$splash_level" ] || [ "$box_level" -le "$splash_level" ]; then
     fail "the error box is not above the splash: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 fi
+for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+    grep -q "$state" <<<"$states" || fail "splash: no $state: $states"
+done
+check_identity "$splash" "splash" "$wm_class"
+check_dialog "$box" "error box over the splash"
+check_identity "$box" "error box" "$wm_class"
 check_comes_back_from_minimise "$box" "error box" "$work"
 
 # The splash keeps its four seconds and goes while the box is still open.
