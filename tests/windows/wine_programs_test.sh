@@ -94,11 +94,14 @@ if [ -n "$splash_mapped" ] && [ -n "$main_mapped" ] && [ -n "$splash_unmapped" ]
         tail -n +"$first_map_line" "$work/maps" \
             | sed -e "s/ $(printf '0x%x' "$splash")\$/ & (splash)/" -e "s/ $(printf '0x%x' "$main")\$/ & (main window)/" >&2
     }
-    # Its timer starts after the program did, and the splash must keep its four seconds;
-    # the upper bound leaves room for a slow start of the message loop on a busy machine.
+    # Its timer starts after the program did, and the splash keeps its four seconds. It goes
+    # once they are over and the message loop runs, which is just after the main window is
+    # shown where making that window took longer; a busy machine may add a few seconds.
     (((splash_unmapped - started) / 1000 >= 4000)) \
         || fail "the splash went $(((splash_unmapped - started) / 1000)) ms after the program started, before its four seconds"
-    ((splash_unmapped - splash_mapped <= 8000000)) || fail "the splash stayed longer than eight seconds"
+    due=$((splash_mapped + 4000000 > main_mapped ? splash_mapped + 4000000 : main_mapped))
+    ((splash_unmapped - due <= 4000000)) \
+        || fail "the splash went $(((splash_unmapped - due) / 1000)) ms after its four seconds and the main window's map"
 else
     fail "the watcher saw no map of the splash ($splash_mapped) or the main window ($main_mapped), or no unmap of the splash ($splash_unmapped)"
 fi
