@@ -10,7 +10,18 @@ source "$wine_desktop_support/window_checks.sh"
 source "$wine_desktop_support/xvfb.sh"
 source "$wine_desktop_support/wine.sh"
 
+# The locale the test was started in is the player's: the Windows programs run in it, or in
+# the one a command names in VIJFRAAD_PLAYER_LOCALE. The script's own tools compare, sort
+# and print in the C locale, whatever the player's.
+export VIJFRAAD_PLAYER_LOCALE=${VIJFRAAD_PLAYER_LOCALE:-${LC_ALL:-${LANG:-C.UTF-8}}}
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
 work=$(mktemp -d)
+# Wine, and so every Windows program, in the player's locale.
+printf '#!/bin/sh\nexec env LC_ALL="$VIJFRAAD_PLAYER_LOCALE" LANG="$VIJFRAAD_PLAYER_LOCALE" %s "$@"\n' \
+    "$wine" >"$work/wine"
+chmod +x "$work/wine"
+wine=$work/wine
 xvfb_pid=
 failures=0
 started_pid_names=()

@@ -314,7 +314,7 @@ main=
 failed_before=$failures
 if start_game "$players/EerdereVijfraad" "$earlier_win"; then
     before=$(state "$players/EerdereVijfraad")
-    LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8 "$wine" "$earlier_win\\Uninstall.exe" >"$work/gui.log" 2>&1 &
+    VIJFRAAD_PLAYER_LOCALE=nl_NL.UTF-8 "$wine" "$earlier_win\\Uninstall.exe" >"$work/gui.log" 2>&1 &
     if await_window 120 "$caption" main; then
         # The confirmation page's default button uninstalls.
         xdotool windowfocus --sync "$main" key Return 2>/dev/null

@@ -31,7 +31,7 @@ for case in "nl_NL.UTF-8|Vijfraad $version-installatie" "nl_BE.UTF-8|Vijfraad $v
             "de_DE.UTF-8|Vijfraad $version Setup" "en_US.UTF-8|Vijfraad $version Setup"; do
     language=${case%%|*}
     caption=${case#*|}
-    LC_ALL=$language LANG=$language "$wine" "$setup" >"$work/language.log" 2>&1 &
+    VIJFRAAD_PLAYER_LOCALE=$language "$wine" "$setup" >"$work/language.log" 2>&1 &
     if await_window 60 "^Vijfraad $version" setup_window; then
         shown=$(xdotool getwindowname "$setup_window")
         [ "$shown" = "$caption" ] || fail "under $language setup is captioned \"$shown\", not \"$caption\""
@@ -61,7 +61,7 @@ echo "installed into $win_folder"
 # Every file of the folder, the same, and beside them only the uninstaller, the icon and
 # the list of what setup installed. The Linux tools here speak and sort as in the C locale,
 # whatever the test runs under.
-extra=$(LC_ALL=C.UTF-8 diff -rq "$folder" "$installed" 2>&1)
+extra=$(diff -rq "$folder" "$installed" 2>&1)
 [ "$extra" = "Only in $installed: Uninstall.exe
 Only in $installed: Vijfraad-files.txt
 Only in $installed: vijfraad.ico" ] || fail "the installed files differ from the Windows folder's: $extra"
@@ -75,7 +75,7 @@ field() { # name
 # The Start menu: the three programs, each started in the install folder with the suite's icon.
 start_menu="$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Vijfraad"
 start_menu_linux=$(linux_path "$start_menu")
-shortcuts=$(cd "$start_menu_linux" 2>/dev/null && LC_ALL=C.UTF-8 ls | tr '\n' '|')
+shortcuts=$(cd "$start_menu_linux" 2>/dev/null && ls | tr '\n' '|')
 [ "$shortcuts" = "Leeg plaatjesvenster.lnk|Startbeeld bekijken.lnk|Vijfraad.lnk|" ] \
     || fail "the Start menu's Vijfraad folder holds \"$shortcuts\", not the three shortcuts"
 for case in "Vijfraad.lnk|wordduel.exe" "Startbeeld bekijken.lnk|imageview.exe" "Leeg plaatjesvenster.lnk|imagepane.exe"; do
@@ -152,7 +152,7 @@ echo "mijn eigen aantekeningen" >"$installed/aantekeningen.txt"
 echo "mijn eigen licentie" >"$installed/licenses/mijn licentie.txt"
 run_to_end "$work/uninstall.log" "$installed/Uninstall.exe" /S \
     || fail "the silent uninstall failed: $(cat "$work/uninstall.log")"
-left=$(cd "$installed" 2>/dev/null && find . | LC_ALL=C.UTF-8 sort | tr '\n' '|')
+left=$(cd "$installed" 2>/dev/null && find . | sort | tr '\n' '|')
 [ "$left" = ".|./aantekeningen.txt|./licenses|./licenses/mijn licentie.txt|" ] \
     || fail "the uninstall left in the install folder \"$left\", not just the player's two files"
 [ -e "$start_menu_linux" ] && fail "the Start menu's Vijfraad folder is still there: $(ls "$start_menu_linux" | tr '\n' ' ')"

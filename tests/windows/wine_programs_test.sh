@@ -213,12 +213,12 @@ done
 # none. Wine's message table words the reasons its own way: "File not found." where
 # Windows says "The system cannot find the file specified.". Each case names the locale
 # the program starts under, whatever the test's own.
-english="LC_ALL=C.UTF-8 LANG=C.UTF-8"
+english=VIJFRAAD_PLAYER_LOCALE=C.UTF-8
 picture="$work/view/Startbeeld.bmp"
 cp "$folder/Startbeeld.bmp" "$work/picture.bmp"
 rm "$picture"
 cannot_open="Cannot open file \"$(windows_path "$picture")\"."
-for case in "$english|File not found." "LC_ALL=nl_NL.UTF-8 LANG=nl_NL.UTF-8|Bestand niet gevonden."; do
+for case in "$english|File not found." "VIJFRAAD_PLAYER_LOCALE=nl_NL.UTF-8|Bestand niet gevonden."; do
     start_program "$work/view" imageview.exe ${case%%|*}
     await_window 60 '^imageview$' box || give_up "no error box captioned \"imageview\" without the picture (${case%%|*})"
     text=$(box_text "$box")
