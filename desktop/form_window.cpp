@@ -2,6 +2,7 @@
 #include "desktop/form_window.h"
 
 #include "desktop/fonts.h"
+#include "desktop/work_area.h"
 
 #include <QColor>
 #include <QPalette>
@@ -40,8 +41,9 @@ FormWindow::FormWindow(const QString &caption, const QRect &outerRect, const QCo
     // measured once it exists (fitFrameToDesignedSize). A bare X server has no window
     // manager and so no frame: there client and outer size agree. Qt's offscreen
     // platform pretends to a thin frame, which is fitted like a real one.
-    resize(outerRect.size());
-    move(outerRect.topLeft());
+    const QRect outer = fittedOuterRect();
+    resize(outer.size());
+    move(outer.topLeft());
 }
 
 QWidget *FormWindow::clientArea() const
@@ -70,6 +72,9 @@ void FormWindow::resizeEvent(QResizeEvent *event)
 // The window manager reports its frame after mapping the window, and Qt then moves the
 // widget by the frame's thickness; the first time the frame shows up, the client is
 // shrunk so that the frame, not the client, measures the designed outer size.
+// Where the designed rectangle does not lie in the screen's work area, as on a scaled
+// laptop screen, the frame is fitted into the work area instead; the controls it then
+// cannot show scroll.
 void FormWindow::fitFrameToDesignedSize()
 {
     if (m_frameFitted || !isVisible() || isMaximized() || isFullScreen())
@@ -80,8 +85,16 @@ void FormWindow::fitFrameToDesignedSize()
         return;
     m_frameFitted = true;
     const QSize frameThickness = frame.size() - client.size();
-    resize(m_outerRect.size() - frameThickness);
-    move(m_outerRect.topLeft());
+    const QRect outer = fittedOuterRect();
+    resize(outer.size() - frameThickness);
+    move(outer.topLeft());
+}
+
+// The work area is read afresh each time: a bar or dock may have come or gone since the
+// window was made.
+QRect FormWindow::fittedOuterRect() const
+{
+    return fitInside(m_outerRect, workAreaAt(m_outerRect.center()));
 }
 
 } // namespace desktop

@@ -18,7 +18,8 @@ class FormWindow : public QScrollArea
 
 public:
     // outerRect is the frame's position and size, contentExtent the right and bottom
-    // edge of the outermost control on the client area.
+    // edge of the outermost control on the client area. A frame that would not lie
+    // inside its screen's work area is moved, and if need be shrunk, into it.
     FormWindow(const QString &caption, const QRect &outerRect, const QColor &colour,
                const QSize &contentExtent, QWidget *parent = nullptr);
 
@@ -32,6 +33,7 @@ protected:
 
 private:
     void fitFrameToDesignedSize();
+    QRect fittedOuterRect() const;
 
     QWidget *m_clientArea = nullptr;
     QRect m_outerRect;

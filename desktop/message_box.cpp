@@ -5,6 +5,7 @@
 #include "desktop/application.h"
 #include "desktop/fonts.h"
 #include "desktop/window_hints.h"
+#include "desktop/work_area.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -167,7 +168,7 @@ private:
 
     enum class Placement { WithinLimit, Always };
 
-    // Moves the window so that its frame sits in the screen's centre. guessedFrame
+    // Moves the window so that its frame sits in the work area's centre. guessedFrame
     // stands in for a frame the window manager has not reported yet.
     void placeAtScreenCentre(const QMargins &guessedFrame, Placement placement = Placement::WithinLimit)
     {
@@ -182,9 +183,12 @@ private:
         const QMargins frameMargins = reported.isNull() ? guessedFrame : reported;
         const QRect client = geometry();
         const QRect frame = client.marginsAdded(frameMargins);
-        const QRect area = screen->availableGeometry();
-        const QPoint target(area.x() + (area.width() - frame.width()) / 2,
-                            area.y() + (area.height() - frame.height()) / 2);
+        const QRect area = workArea(screen);
+        // A frame larger than the work area would be centred out over its edges; its
+        // caption and button must stay where they can be reached.
+        const QPoint centred(area.x() + (area.width() - frame.width()) / 2,
+                             area.y() + (area.height() - frame.height()) / 2);
+        const QPoint target = fitInside(QRect(centred, frame.size()), area).topLeft();
         if (frame.topLeft() == target)
             return;
         ++m_placements;

@@ -6,6 +6,7 @@
 #include "desktop/message_box.h"
 #include "desktop/picture.h"
 #include "desktop/window_hints.h"
+#include "desktop/work_area.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -43,8 +44,11 @@ TForm2::TForm2(int lifetimeMs)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(centredOnScreen(screen->geometry(), size()));
+    // Centred on the whole screen, then kept clear of task bars and docks.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect centred(centredOnScreen(screen->geometry(), size()), size());
+        move(desktop::fitInside(centred, desktop::workArea(screen)).topLeft());
+    }
     desktop::keepOffTaskBarAndPager(*this);
 
     // On X11 without a window manager nothing keeps a stays-on-top window above

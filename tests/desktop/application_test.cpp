@@ -45,11 +45,13 @@ TEST(ProgramIdentity, PreparingNamesTheApplicationAndItsDesktopEntry)
 {
     const QString oldName = QCoreApplication::applicationName();
     const QString oldDesktopFile = QGuiApplication::desktopFileName();
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    ASSERT_TRUE(platform.startsWith("offscreen"));
     desktop::prepareApplication(desktop::kImagePane);
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("imagepane"));
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.vijfraad.ImagePane"));
     // The tests run on a platform named in QT_QPA_PLATFORM, which stays.
-    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), platform);
     QCoreApplication::setApplicationName(oldName);
     QGuiApplication::setDesktopFileName(oldDesktopFile);
 }

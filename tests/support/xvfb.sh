@@ -17,15 +17,16 @@ await_server() {
     done
 }
 
-# start_xvfb WORK_FOLDER starts a server on a display number it picks itself, waits until it
-# answers, exports DISPLAY and the Qt settings for it, and sets xvfb_pid for the caller's
-# clean-up to kill. It returns 1, with the server's log on stderr, if no server answers.
+# start_xvfb WORK_FOLDER [WIDTHxHEIGHT] starts a server on a display number it picks itself,
+# with a screen of that size (1280x1024 unless given), waits until it answers, exports
+# DISPLAY and the Qt settings for it, and sets xvfb_pid for the caller's clean-up to kill.
+# It returns 1, with the server's log on stderr, if no server answers.
 start_xvfb() {
     xvfb_work=$1
     mkdir -p "$xvfb_work/runtime" && chmod 700 "$xvfb_work/runtime"
     # -noreset: by default the server resets whenever its last client leaves, and
     # refuses connections while it does, which a test's next client may hit.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp -noreset \
         3>"$xvfb_work/display" 2>"$xvfb_work/xvfb.log" &
     xvfb_pid=$!
     await_server "$xvfb_pid" "$xvfb_work/xvfb.log" xvfb_answers || return 1

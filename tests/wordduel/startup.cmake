@@ -13,6 +13,14 @@ add_executable(startup_sequence_tests startup_sequence_test.cpp
 target_link_libraries(startup_sequence_tests PRIVATE wordduel_startup startup_test_support GTest::gtest_main)
 vijfraad_discover_widget_tests(startup_sequence_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
 
+# The game's windows on a screen too small for the main window (tests/CMakeLists.txt).
+add_executable(small_screen_tests small_screen_test.cpp
+  main_window_support.cpp main_window_support.h main_window_test_main.cpp
+  ../desktop/test_support.cpp ../desktop/test_support.h)
+target_link_libraries(small_screen_tests PRIVATE wordduel_startup startup_test_support GTest::gtest Qt6::Test)
+vijfraad_discover_widget_tests(small_screen_tests SCREEN "${VIJFRAAD_SMALL_SCALED_SCREEN}"
+  TEST_PREFIX "small_screen." PROPERTIES LABELS wordduel)
+
 # What follows needs X11 and a window manager: Linux only.
 if(WIN32)
   return()
@@ -37,6 +45,18 @@ add_test(NAME openbox_wordduel
 set_tests_properties(openbox_wordduel PROPERTIES
   LABELS "wordduel;x11"
   TIMEOUT 180
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# The main window and its dialog inside the work area a panel leaves, on laptop-sized
+# screens at 96 to 192 dpi; each case a fresh start of the program.
+add_test(NAME openbox_work_area
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/work_area_openbox_test.sh
+          $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp
+          ${PROJECT_SOURCE_DIR}/data/vijfletters.txt $<TARGET_FILE:x11_dock>
+          $<TARGET_FILE:x11_close_window>)
+set_tests_properties(openbox_work_area PROPERTIES
+  LABELS "wordduel;x11"
+  TIMEOUT 300
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
 # The dialogs' centring when the frame comes late and when every core is busy. It loads
