@@ -11,6 +11,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -66,6 +67,16 @@ QMargins frameGuess(const QWidget *dialog)
     return {};
 }
 
+// The key that clicked the button which brought a box up, still held: its repeats must
+// not answer the box before the player has read it. Only a fresh press does.
+bool isRepeatedEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+}
+
 class MessageDialog : public QMessageBox
 {
 public:
@@ -90,6 +101,9 @@ public:
             // Styles that decorate dialog buttons give OK a theme icon.
             button->setIcon(QIcon());
         }
+        // The OK button takes Enter itself, before the box sees it.
+        for (QAbstractButton *button : buttons())
+            button->installEventFilter(this);
         // Last: the box puts back flags of its own while it is being set up.
         setWindowFlags(flags);
         reserveMinimumWidth();
@@ -132,11 +146,20 @@ protected:
     // so no move event can be relied on to tell.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (isRepeatedEnter(event))
+            return true;
         if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
             m_exposed = true;
             placeAtScreenCentre({});
         }
         return QMessageBox::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (isRepeatedEnter(event))
+            return;
+        QMessageBox::keyPressEvent(event);
     }
 
     void changeEvent(QEvent *event) override

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -118,6 +119,34 @@ TEST(MessageDialog, ShowsThePlainTextWithoutIconUnderTheApplicationTitle)
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(seen.modal);
     EXPECT_LE(seen.centreOffset.manhattanLength(), 2);
+}
+
+// A held Enter clicked the button that brought the box up; its repeats, which reach the
+// box's focused OK button, must leave the box for the player to read. A fresh press answers.
+TEST(Dialogs, AreAnsweredByAFreshEnterNotByAHeldOnesRepeats)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        bool openAfterRepeats = false;
+        bool closedByFreshPress = false;
+        dismissNextModalDialog([&](QWidget *box) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            for (int i = 0; i < 5; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), /*autorep=*/true);
+                QApplication::sendEvent(target, &repeat);
+            }
+            QApplication::processEvents();
+            openAfterRepeats = box->isVisible();
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(target, &press);
+            QApplication::processEvents();
+            closedByFreshPress = !box->isVisible();
+        });
+        desktop::showMessage(QStringLiteral("Houd vast"));
+        EXPECT_TRUE(openAfterRepeats) << "the repeats answered the box";
+        EXPECT_TRUE(closedByFreshPress) << "a fresh press did not answer the box";
+    }
 }
 
 TEST(ErrorBox, ShowsTheMessageWithAFullStopAndTheErrorIcon)
