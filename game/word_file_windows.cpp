@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace game {
 namespace {
@@ -17,12 +18,28 @@ namespace {
     throw IoError(static_cast<int>(::GetLastError()));
 }
 
+// The name in the system's own UTF-16: the ANSI calls would read it in the code page, which
+// cannot write every user name, and so every path under a user's folder. A name that is no
+// UTF-8 is no name the system could hold.
+std::wstring wideName(const std::string &name)
+{
+    if (name.empty())
+        return std::wstring();
+    const int size = static_cast<int>(std::min<std::size_t>(name.size(), std::numeric_limits<int>::max()));
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
+    if (length <= 0 || static_cast<std::size_t>(size) != name.size())
+        throw IoError(ERROR_INVALID_NAME);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), length);
+    return wide;
+}
+
 // What the name stands for, read from its attributes: a folder or a device is no file.
 enum class Entry { Missing, PlainFile, Other };
 
-Entry entryAt(const std::string &name)
+Entry entryAt(const std::wstring &name)
 {
-    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return Entry::Missing;
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 ? Entry::PlainFile : Entry::Other;
@@ -60,7 +77,14 @@ private:
 class WindowsFileOpener final : public FileOpener
 {
 public:
-    bool fileExists(const std::string &name) const override { return entryAt(name) == Entry::PlainFile; }
+    bool fileExists(const std::string &name) const override
+    {
+        try {
+            return entryAt(wideName(name)) == Entry::PlainFile;
+        } catch (const IoError &) {
+            return false;
+        }
+    }
 
     std::unique_ptr<ByteSource> open(const std::string &name) const override
     {
@@ -68,12 +92,13 @@ public:
         // file another program has open for writing is refused, as the system refuses
         // it, with a sharing violation. The handle is not inherited by programs started
         // later.
-        const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        const std::wstring wide = wideName(name);
+        const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
             // Windows refuses to open a folder as access denied; a folder is no file.
-            if (entryAt(name) == Entry::Other)
+            if (entryAt(wide) == Entry::Other)
                 throw IoError(kIoFileNotFound);
             throw IoError(static_cast<int>(error));
         }
