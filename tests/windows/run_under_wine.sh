@@ -7,7 +7,17 @@ set -u
 source "$(dirname "$0")/../support/wine.sh"
 case ${1:-} in
 --start)
-    start_wine_prefix "$2"
+    start_wine_prefix "$2" || exit
+    # The test programs' temporary folders lie on Z:, the drive of the build tree: a test
+    # that makes one its current folder before Qt starts must still find the offscreen
+    # screen's file by its path from the root, which Qt's platform options cannot give with
+    # a drive letter, as they are split at colons. The prefix's default is on C:.
+    mkdir -p "$2/test-temp"
+    for variable in TEMP TMP; do
+        "$wine" reg add 'HKCU\Environment' /v "$variable" /t REG_SZ /d "$(windows_path "$2/test-temp")" /f \
+            >/dev/null 2>&1 || { echo "cannot set $variable in the prefix $2" >&2; exit 1; }
+    done
+    "$wineserver" --wait
     exit
     ;;
 --end)
