@@ -1,4 +1,4 @@
-// WCAG 2.x luminance and contrast, and the choice of the window ground made with them.
+// WCAG 2.x luminance and contrast, and the choices of ground and text colours made with them.
 #include "desktop/colour_contrast.h"
 
 #include <algorithm>
@@ -34,6 +34,18 @@ double contrastRatio(const QColor &one, const QColor &other)
 QColor readableDesktopColour(const QColor &desktop, const QColor &windowText)
 {
     return contrastRatio(desktop, windowText) < kLargeTextContrast ? kClassicDesktop : desktop;
+}
+
+QColor readableTextColour(const QColor &preferred, const QColor &ground, double minimum,
+                          const QColor &windowText)
+{
+    if (contrastRatio(preferred, ground) >= minimum)
+        return preferred;
+    if (contrastRatio(windowText, ground) >= minimum)
+        return windowText;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(black, ground) >= contrastRatio(white, ground) ? black : white;
 }
 
 } // namespace desktop

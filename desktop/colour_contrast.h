@@ -13,6 +13,10 @@ inline const QColor kClassicDesktop{58, 110, 165};
 // The contrast below which large text no longer reads well on its ground (WCAG 2.x).
 inline constexpr double kLargeTextContrast = 3.0;
 
+// The contrast below which normal text (captions, scores, button labels) no longer reads
+// well on its ground (WCAG 2.x level AA).
+inline constexpr double kNormalTextContrast = 4.5;
+
 // Relative luminance as WCAG 2.x defines it: 0 for black to 1 for white.
 double relativeLuminance(const QColor &colour);
 
@@ -25,6 +29,12 @@ double contrastRatio(const QColor &one, const QColor &other);
 // a black desktop does; then the classic desktop blue, on which the letters and the
 // cells' black outlines both show. A high-contrast scheme passes unchanged.
 QColor readableDesktopColour(const QColor &desktop, const QColor &windowText);
+
+// The colour to draw text in on ground so that it reaches the contrast minimum: the
+// preferred colour where it does, as it mostly will; else the scheme's window text where
+// that does; else black or white, whichever reads better on the ground.
+QColor readableTextColour(const QColor &preferred, const QColor &ground, double minimum,
+                          const QColor &windowText);
 
 } // namespace desktop
 

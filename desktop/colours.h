@@ -23,6 +23,9 @@ inline const QColor clBtnFace = systemColour(SystemColour::ButtonFace, QColor(24
 // blue where the row letters could not be read on it (colour_contrast.h).
 inline const QColor clBackground
         = readableDesktopColour(systemColour(SystemColour::Desktop, kClassicDesktop), clWindowText);
+// The input captions and the scores: yellow on that ground, unless a scheme's ground is too
+// light for it (colour_contrast.h).
+inline const QColor clCaptionText = readableTextColour(clYellow, clBackground, kNormalTextContrast, clWindowText);
 
 } // namespace desktop
 

@@ -10,6 +10,7 @@
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
 #include "desktop/push_button.h"
+#include "desktop/readable_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,6 +69,15 @@ QString fromLatin1(const std::string &text)
 void place(QWidget *widget, const Bounds &bounds)
 {
     widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+// A letter stands on its cell, or on the window's ground where the cell is hidden: the
+// window text where that reads on it as large text does, else black or white.
+QColor letterColour(const game::CellMark &mark)
+{
+    const QColor ground = mark.visible ? colourOf(mark.colour) : desktop::clBackground;
+    return desktop::readableTextColour(desktop::clWindowText, ground, desktop::kLargeTextContrast,
+                                       desktop::clWindowText);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -184,7 +194,7 @@ void TForm1::createControls()
 
         auto *caption = new QLabel(QStringLiteral("Invoer speler %1").arg(player), client);
         caption->setObjectName(player == 1 ? QStringLiteral("Label15") : QStringLiteral("Label17"));
-        setTextColour(caption, desktop::clYellow);
+        setTextColour(caption, desktop::clCaptionText);
         caption->move(left, kInputCaptionTop);
         caption->adjustSize();
         m_inputCaptions[i] = caption;
@@ -195,6 +205,7 @@ void TForm1::createControls()
         edit->setMaxLength(game::GameSession::kInputLimit);
         edit->setValidator(new Latin1Validator(edit));
         place(edit, kEdits[i]);
+        desktop::keepTextReadable(*edit, QPalette::Text);
         edit->setAccessibleName(caption->text());
         caption->setBuddy(edit);
         // Whatever sets the text, typing, an input method or a screen reader,
@@ -206,7 +217,7 @@ void TForm1::createControls()
         auto *score = new QLabel(client);
         score->setObjectName(QStringLiteral("Label%1").arg(12 + player));
         score->setFont(desktop::sansSerifFont(kScoreFontHeight));
-        setTextColour(score, desktop::clYellow);
+        setTextColour(score, desktop::clCaptionText);
         score->move(left, kScoreTop);
         score->adjustSize();
         m_scoreLabels[i] = score;
@@ -224,6 +235,7 @@ void TForm1::createControls()
         auto *button = new desktop::PushButton(captions[n - 1], client);
         button->setObjectName(QStringLiteral("Button%1").arg(n));
         place(button, boxes[n - 1]);
+        desktop::keepTextReadable(*button, QPalette::ButtonText);
         m_buttons[n - 1] = button;
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -381,6 +393,7 @@ void TForm1::refreshBoard(int player)
     const game::PlayerBoard &board = m_session.board(player);
     for (int row = 0; row < kRows; ++row) {
         const game::BoardRow &marks = board.rows[static_cast<std::size_t>(row)];
+        QList<QColor> letterColours;
         for (int column = 1; column <= kColumns; ++column) {
             const game::CellMark &mark = marks.cells[static_cast<std::size_t>(column - 1)];
             BoardCell *shape = cell(cellNumber(player, row, column));
@@ -396,8 +409,11 @@ void TForm1::refreshBoard(int player)
             if (shape->accessibleName() != spoken)
                 shape->setAccessibleName(spoken);
             shape->setVisible(mark.visible);
+            letterColours.append(letterColour(mark));
         }
-        rowLabel(rowLabelNumber(player, row))->setText(fromLatin1(marks.text));
+        RowLabel *label = rowLabel(rowLabelNumber(player, row));
+        label->setLetterColours(letterColours);
+        label->setText(fromLatin1(marks.text));
     }
     m_boardGroups[static_cast<std::size_t>(player - 1)]->announceChanges();
 }

@@ -22,6 +22,14 @@ void RowLabel::setCells(const QList<qreal> &centres, int cellHeight)
     update();
 }
 
+void RowLabel::setLetterColours(const QList<QColor> &colours)
+{
+    if (colours == m_letterColours)
+        return;
+    m_letterColours = colours;
+    update();
+}
+
 void RowLabel::paintEvent(QPaintEvent *)
 {
     const QString letters = text();
@@ -29,7 +37,7 @@ void RowLabel::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
+    const QColor windowText = palette().color(QPalette::WindowText);
     const QFontMetricsF metrics(font());
     const qreal baseline = (m_cellHeight + metrics.capHeight()) / 2.0;
     // A guess holds at most as many characters as the row has cells; any more
@@ -46,6 +54,7 @@ void RowLabel::paintEvent(QPaintEvent *)
         // A letter wider than its cell is pushed inwards rather than cut off
         // at the label's edge.
         x = std::max(-ink.left(), std::min(x, width() - ink.right()));
+        painter.setPen(i < m_letterColours.size() ? m_letterColours.at(i) : windowText);
         painter.drawText(QPointF(x, baseline), letter);
     }
 }

@@ -2,6 +2,7 @@
 #ifndef WORDDUEL_ROW_LABEL_H
 #define WORDDUEL_ROW_LABEL_H
 
+#include <QColor>
 #include <QLabel>
 #include <QList>
 
@@ -17,11 +18,17 @@ public:
     void setCells(const QList<qreal> &centres, int cellHeight);
     QList<qreal> cellCentres() const { return m_centres; }
 
+    // Each letter's colour, in the row's order; a letter without one takes the palette's
+    // window text. A row's cells differ in colour, so one text colour cannot read on all.
+    void setLetterColours(const QList<QColor> &colours);
+    QList<QColor> letterColours() const { return m_letterColours; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QList<qreal> m_centres;
+    QList<QColor> m_letterColours;
     int m_cellHeight = 0;
 };
 

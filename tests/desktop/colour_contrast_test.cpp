@@ -91,4 +91,56 @@ TEST(ColourContrast, TheClassicBlueShowsBlackLettersAndOutlinesItStandsInFor)
     EXPECT_EQ(desktop::kClassicDesktop.rgb(), qRgb(58, 110, 165));
 }
 
+struct TextCase
+{
+    const char *what;
+    QColor preferred, ground, windowText;
+    double minimum;
+    QColor expected;
+};
+
+// Captions and scores are yellow, at 4.5:1; a letter is the window text on its cell, at 3:1.
+TEST(ReadableTextColour, KeepsTheColourThatReadsThenTheWindowTextThenBlackOrWhite)
+{
+    const QColor black(0, 0, 0), white(255, 255, 255), yellow(255, 255, 0), red(255, 0, 0);
+    const QColor desertText(61, 61, 61), desertGround(255, 250, 239);
+    const TextCase cases[] = {
+        {"yellow caption on the classic blue, 5.1:1", yellow, QColor(58, 110, 165), black, 4.5, yellow},
+        {"yellow caption on High Contrast Black", yellow, black, white, 4.5, yellow},
+        {"yellow caption on High Contrast White: the black window text", yellow, white, black, 4.5, black},
+        {"yellow caption on a cream ground: the dark grey window text", yellow, desertGround, desertText, 4.5,
+         desertText},
+        {"yellow caption, yellow window text, on white: black", yellow, white, yellow, 4.5, black},
+        {"black letter in a red square, 5.3:1", black, red, black, 3.0, black},
+        {"white letter in a red square, 4.0:1", white, red, white, 3.0, white},
+        {"dark grey letter in a red square, 2.7:1: black", desertText, red, desertText, 3.0, black},
+        {"white letter in a yellow circle: black", white, yellow, white, 3.0, black},
+        {"yellow letter in a yellow circle: black", yellow, yellow, yellow, 3.0, black},
+        {"green letter in a yellow circle: black", QColor(0, 255, 0), yellow, QColor(0, 255, 0), 3.0, black},
+        {"black letter on black: white", black, black, black, 3.0, white},
+        // On grey 90 black reaches 3.045:1 and is kept; on grey 89 (2.998:1) white reads better.
+        {"black on grey 90, just above 3:1", black, QColor(90, 90, 90), black, 3.0, black},
+        {"black on grey 89, just below 3:1", black, QColor(89, 89, 89), black, 3.0, white},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(desktop::readableTextColour(c.preferred, c.ground, c.minimum, c.windowText).rgb(),
+                  c.expected.rgb());
+    }
+}
+
+// Black or white always reaches 4.58:1 on any ground, so no ground leaves text unreadable.
+TEST(ReadableTextColour, ReachesTheMinimumOnEveryGround)
+{
+    for (const double minimum : {desktop::kLargeTextContrast, desktop::kNormalTextContrast}) {
+        for (int grey = 0; grey < 256; ++grey) {
+            for (const QColor &ground : {QColor(grey, grey, grey), QColor(grey, 255 - grey, 0),
+                                         QColor(255, grey, grey), QColor(0, grey, 255)}) {
+                const QColor text = desktop::readableTextColour(ground, ground, minimum, ground);
+                EXPECT_GE(desktop::contrastRatio(text, ground), minimum) << ground.name().toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

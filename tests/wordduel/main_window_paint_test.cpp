@@ -185,3 +185,32 @@ TEST_F(PaintTest, AHistoryRowStaysHiddenUntilItsTurnComes)
 }
 
 } // namespace
+
+namespace {
+
+// One row holds cells of three colours, so each letter has a colour of its own.
+TEST(RowLabelPaint, DrawsEachLetterInItsOwnColourOverItsOwnCell)
+{
+    RowLabel label;
+    label.setFont(QFont(QStringLiteral("DejaVu Sans"), 40, QFont::Bold));
+    label.resize(300, 60);
+    label.setCells({30, 90, 150, 210, 270}, 50);
+    const QList<QColor> colours{QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 220), QColor(200, 0, 200),
+                                QColor(0, 150, 150)};
+    label.setLetterColours(colours);
+    label.setText(QStringLiteral("MEMEM"));
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    for (int i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect cell(i * 60, 0, 60, 60);
+        EXPECT_GT(testing_support::countPixels(image, cell, colours[i]), 50);
+        for (int j = 0; j < colours.size(); ++j) {
+            if (j != i)
+                EXPECT_EQ(testing_support::countPixels(image, cell, colours[j]), 0) << "letter " << j;
+        }
+    }
+}
+
+} // namespace
