@@ -1,4 +1,4 @@
-# Writes the installer's lists of files (cmake -P, from installer.cmake): the list setup leaves in the install folder, and File, Delete, RMDir and check lines with their size.
+# Writes the installer's lists of files (cmake -P, from installer.cmake): the list setup leaves in the install folder, and File, RMDir and per-file lines with their size.
 # The uninstaller removes files by name, not the folder with all it holds, so that what
 # the player put there stays; the list therefore comes from the folder as it was built.
 # The same list, left in the install folder, tells the next setup that the folder is an
@@ -47,7 +47,6 @@ endforeach()
 
 get_filename_component(list_name "${LIST}" NAME)
 set(install_lines)
-set(remove_lines)
 set(listed)
 set(folders)
 set(bytes 0)
@@ -73,8 +72,6 @@ foreach(entry IN LISTS entries)
   endif()
   nsis_quote("${source}" quoted_source)
   list(APPEND install_lines "  File ${quoted_source}")
-  nsis_installed("${relative}" installed)
-  list(APPEND remove_lines "  Delete ${installed}")
   string(REPLACE "/" "\\" windows "${relative}")
   list(APPEND listed "${windows}")
   file(SIZE "${source}" size)
@@ -106,11 +103,11 @@ foreach(file IN LISTS listed)
   list(APPEND each_lines "  !insertmacro \${action} ${quoted}")
 endforeach()
 list(JOIN each_lines "\n" each_text)
+list(LENGTH listed listed_count)
 
 # The list of installed apps shows EstimatedSize in KB.
 math(EXPR kilobytes "(${bytes} + 1023) / 1024")
 list(JOIN install_lines "\n" install_text)
-list(JOIN remove_lines "\n" remove_text)
 list(JOIN folder_lines "\n" folder_text)
 nsis_quote("${LIST}" quoted_list)
 nsis_quote("${list_name}" quoted_list_name)
@@ -122,14 +119,12 @@ file(WRITE "${OUTPUT}.new" "; Made by installer_files.cmake from ${FOLDER}: do n
 !macro VIJFRAAD_INSTALL_FILES
 ${install_text}
 !macroend
-!macro VIJFRAAD_REMOVE_FILES
-${remove_text}
-!macroend
 ; The folders below the install folder, inner ones first.
 !macro VIJFRAAD_REMOVE_FOLDERS
 ${folder_text}
 !macroend
-; Every file the list names, the list and the uninstaller among them.
+; Every file the list names, the list and the uninstaller among them, the list last but one.
+!define VIJFRAAD_LISTED_COUNT ${listed_count}
 !macro VIJFRAAD_FOR_EACH_FILE action
 ${each_text}
 !macroend

@@ -11,14 +11,18 @@ struct Mode
     const char *option;
     DWORD access;
     DWORD sharing;
+    bool loads;
 };
 
 // No option: reading, sharing nothing. --reading: reading, sharing reading, as a viewer
 // does. --writing: writing, sharing reading and writing, as an editor or a log does.
+// --loading: a DLL mapped as the loader maps it, as a program using a DLL of the folder
+// has it, with no file handle left open.
 constexpr Mode kModes[] = {
-    {nullptr, GENERIC_READ, 0},
-    {"--reading", GENERIC_READ, FILE_SHARE_READ},
-    {"--writing", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+    {nullptr, GENERIC_READ, 0, false},
+    {"--reading", GENERIC_READ, FILE_SHARE_READ, false},
+    {"--writing", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    {"--loading", 0, 0, true},
 };
 
 } // namespace
@@ -33,10 +37,21 @@ int main(int argc, char **argv)
             mode = &candidate;
     }
     if (!mode) {
-        std::fprintf(stderr, "usage: file_holder [--reading | --writing] <file>\n");
+        std::fprintf(stderr, "usage: file_holder [--reading | --writing | --loading] <file>\n");
         return 2;
     }
     const char *path = argv[argc - 1];
+    if (mode->loads) {
+        // Its imports are not looked for: only the mapping of the file matters here.
+        if (!::LoadLibraryExA(path, nullptr, DONT_RESOLVE_DLL_REFERENCES)) {
+            std::fprintf(stderr, "cannot load %s: error %lu\n", path, ::GetLastError());
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        ::Sleep(INFINITE);
+        return 0;
+    }
     const HANDLE file = ::CreateFileA(path, mode->access, mode->sharing, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -51,7 +51,8 @@ mkdir -p "$players"
 # Exit codes of a refused run (packaging/windows/installer.nsi.in).
 program_runs=3
 foreign_folder=4
-files_stay=6
+earlier_install_stays=5
+file_held=6
 
 # Everything a run of setup or the uninstaller may change: the folders' files with their
 # checksums, the Start menu's folder and the list entry.
@@ -172,30 +173,55 @@ expect_exit 0 "setup over the same version" "$installed" "$setup" /S
 "$wineserver" --wait
 check_install "$installed" "$win_folder" "$version" "the second install"
 
-# A file another program holds: the uninstaller removes what it can but keeps itself, its
-# list and the entry, so that it can be run again once the file is free.
-"$wine" "$file_holder" "$win_folder\\README.txt" >"$work/holder.log" 2>&1 &
-holder_pid=$!
-if wait_for 120 grep -q '^held' "$work/holder.log"; then
-    failed_before=$failures
-    timeout 300 "$wine" "$win_folder\\Uninstall.exe" /S "_?=$win_folder" >"$work/run.log" 2>&1
-    result=$?
-    [ "$result" = "$files_stay" ] || fail "the uninstaller with README.txt held exits with $result, not $files_stay"
-    for file in README.txt Uninstall.exe Vijfraad-files.txt; do
-        [ -f "$installed/$file" ] || fail "the uninstaller with README.txt held removed $file"
-    done
-    [ "$(entry_value InstallLocation)" = "$win_folder" ] && [ -f "$start_menu/Vijfraad.lnk" ] \
-        || fail "the uninstaller with README.txt held removed the list entry or the shortcuts"
-    check_player_files "$installed" "the uninstall with README.txt held"
-    ((failures == failed_before)) \
-        && echo "ok: the uninstaller with README.txt held exits with $result and keeps itself, its list and the entry"
-else
-    fail "the file holder did not take README.txt: $(cat "$work/holder.log")"
-fi
-end_wine_prefix "$WINEPREFIX"
-wait "$holder_pid" 2>/dev/null
-holder_pid=
-"$wineserver" --wait
+# --- Files another program holds ----------------------------------------------------------
+# Holds a file of the install as another program would (a file_holder option, or - for
+# reading it sharing nothing); true once it does.
+hold_file() { # mode windows_path
+    local option=()
+    [ "$1" = - ] || option=("$1")
+    "$wine" "$file_holder" "${option[@]}" "$2" >"$work/holder.log" 2>&1 &
+    holder_pid=$!
+    wait_for 120 grep -q '^held' "$work/holder.log" \
+        || { fail "the file holder did not take $2 ($1): $(cat "$work/holder.log")"; return 1; }
+}
+release_file() {
+    end_wine_prefix "$WINEPREFIX"
+    wait "$holder_pid" 2>/dev/null
+    holder_pid=
+    "$wineserver" --wait
+}
+# Setup over an install, or its uninstaller alone, while another program has one of its
+# files: each case names the runner, the holder's mode, the file and the exit code. Either
+# every file goes or none: the install stays whole (expect_exit compares every file), and
+# its game still starts once the file is free. Setup opens each file for removal before it
+# runs the earlier uninstaller, and stops itself (6). A DLL another program has loaded
+# opens so under Wine, unlike on Windows, but cannot be removed: the uninstaller then
+# keeps every file it had marked for removal, and setup stops as it gives up (5).
+held_cases() { # runner, then the cases on stdin
+    local runner=$1 mode file expected failed_before
+    # The cases come on descriptor 3, out of the way of the programs run.
+    while IFS='|' read -r -u 3 mode file expected; do
+        failed_before=$failures
+        hold_file "$mode" "$win_folder\\$file" || continue
+        case $runner in
+        setup) expect_exit "$expected" "setup with $file held ($mode)" "$installed" "$setup" /S ;;
+        uninstaller) expect_exit "$expected" "the uninstaller with $file held ($mode)" "$installed" \
+                         "$win_folder\\Uninstall.exe" /S "_?=$win_folder" ;;
+        esac
+        release_file
+        start_game || fail "the game no longer starts after the $runner was stopped by $file held ($mode)"
+        close_game
+        ((failures == failed_before)) && echo "ok: the $runner with $file held ($mode) left the install whole"
+    done 3<&0 </dev/null
+}
+
+# The uninstaller alone: nothing goes while any file of the install is held.
+held_cases uninstaller <<END
+-|README.txt|$file_held
+--reading|README.txt|$file_held
+--writing|README.txt|$file_held
+--loading|styles\\qwindowsvistastyle.dll|$file_held
+END
 
 run_to_end "$work/uninstall.log" "$win_folder\\Uninstall.exe" /S || fail "the uninstall failed: $(cat "$work/uninstall.log")"
 check_removed "$installed" "the uninstall once the game and the file were free"
@@ -210,6 +236,14 @@ failed_before=$failures
 run_to_end "$work/setup.log" "$older_setup" /S || fail "the older version's install failed: $(cat "$work/setup.log")"
 add_player_files "$installed"
 check_install "$installed" "$win_folder" "$older_version" "the older version's install"
+# Setup stops before the earlier install loses a file while any of its files is held; once
+# the file is free, the upgrade below completes.
+held_cases setup <<END
+-|README.txt|$file_held
+--writing|$older_file|$file_held
+--loading|styles\\qwindowsvistastyle.dll|$earlier_install_stays
+END
+check_install "$installed" "$win_folder" "$older_version" "the older version's install after setup was stopped"
 run_to_end "$work/setup.log" "$setup" /S || fail "the install over the older version failed: $(cat "$work/setup.log")"
 [ -e "$installed/$older_file" ] && fail "the older version's $older_file stayed after the upgrade"
 check_install "$installed" "$win_folder" "$version" "the install over the older version"
