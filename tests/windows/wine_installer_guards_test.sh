@@ -1,5 +1,5 @@
 #!/bin/bash
-# The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, asking in the player's language, refuse a folder holding files that are not theirs, keep the uninstaller while a file is held, and replace an earlier version through that version's own uninstaller.
+# The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, asking in the player's language, refuse a folder holding files that are not theirs, leave the install whole while another program holds one of its files, and replace an earlier version through that version's own uninstaller.
 # Usage: wine_installer_guards_test.sh <Vijfraad-<version>-setup.exe> <Vijfraad-<older>-setup.exe> <unpacked Windows folder> <window_texts.exe> <file_holder.exe>
 # The older setup comes from the same script with one file more, which the newer one has not.
 set -u
@@ -11,10 +11,11 @@ window_texts=$4
 file_holder=$5
 game_pid=
 holder_pid=
+uninstaller_pid=
 here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
 source "$here/installer_support.sh"
-started_pid_names=(game_pid holder_pid)
+started_pid_names=(game_pid holder_pid uninstaller_pid)
 
 for file in "$setup" "$older_setup" "$folder/wordduel.exe" "$window_texts" "$file_holder"; do
     [ -f "$file" ] || { echo "$file is missing: build the windows preset first" >&2; exit 2; }
@@ -344,6 +345,35 @@ has_no_message_box_but() { # id
     ! uninstaller_windows | grep -qx "$1"
 }
 earlier_win="$player_root\\EerdereVijfraad"
+main=
+
+# With a file held, the uninstaller names it, in Dutch, and Cancel leaves everything.
+failed_before=$failures
+if hold_file - "$earlier_win\\README.txt"; then
+    before=$(state "$players/EerdereVijfraad")
+    VIJFRAAD_PLAYER_LOCALE=nl_NL.UTF-8 "$wine" "$earlier_win\\Uninstall.exe" >"$work/gui.log" 2>&1 &
+    uninstaller_pid=$!
+    if await_window 120 "$caption" main; then
+        xdotool windowfocus --sync "$main" key Return 2>/dev/null
+        if await_message_box; then
+            text=$(box_text)
+            [[ $text == *"README.txt kan niet weg"*"Er is niets verwijderd"*"Sluit dat programma en kies Opnieuw"* ]] \
+                || fail "with README.txt held the uninstaller's box says \"$text\", not the Dutch words naming it"
+            # Escape answers Cancel.
+            xdotool windowfocus --sync "$box" key Escape 2>/dev/null
+            wait_for 60 eval '[ -z "$(uninstaller_windows)" ]' || fail "the uninstaller stayed after Cancel"
+        else
+            fail "with README.txt held the uninstaller did not say so"
+        fi
+    else
+        fail "the uninstaller showed no window"
+    fi
+    release_file
+    wait "$uninstaller_pid" 2>/dev/null
+    uninstaller_pid=
+    [ "$(state "$players/EerdereVijfraad")" = "$before" ] || fail "the uninstaller changed things with README.txt held"
+    ((failures == failed_before)) && echo "ok: with README.txt held the uninstaller named it in Dutch and Cancel changed nothing"
+fi
 main=
 failed_before=$failures
 if start_game "$players/EerdereVijfraad" "$earlier_win"; then
