@@ -2,6 +2,7 @@
 #include "desktop/form_window.h"
 
 #include "desktop/fonts.h"
+#include "desktop/window_hints.h"
 #include "desktop/work_area.h"
 
 #include <QColor>
@@ -79,15 +80,14 @@ void FormWindow::fitFrameToDesignedSize()
 {
     if (m_frameFitted || !isVisible() || isMaximized() || isFullScreen())
         return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    if (frame == client)
+    const QMargins frame = drawnFrameMargins(*this);
+    if (frame.isNull())
         return;
     m_frameFitted = true;
-    const QSize frameThickness = frame.size() - client.size();
-    const QRect outer = fittedOuterRect();
-    resize(outer.size() - frameThickness);
-    move(outer.topLeft());
+    // Placed by its client, from the frame as measured: where Qt's own idea of the frame
+    // falls short, a move by the frame's corner would push the frame's edges past the
+    // work area.
+    setGeometry(fittedOuterRect().marginsRemoved(frame));
 }
 
 // The work area is read afresh each time: a bar or dock may have come or gone since the

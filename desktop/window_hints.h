@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include <QMargins>
+
 class QAbstractNativeEventFilter;
 class QWidget;
 
@@ -21,6 +23,13 @@ void keepOffTaskBarAndPager(QWidget &window);
 // Watches for as long as the returned filter lives, and never after the window has gone.
 // Creates the native window if need be. Null off X11.
 std::unique_ptr<QAbstractNativeEventFilter> watchFrameExtents(QWidget &window, std::function<void()> changed);
+
+// The thickness of the frame the window system draws round the top-level window, side by
+// side, in the window's device-independent pixels, each rounded up; null while it has none
+// (a window manager may frame a window only after mapping it, a bare X server never).
+// Windows measures the frame it draws itself: at a scale of 125 or 150 % the frame Qt
+// reckons with can miss its side and bottom edges.
+QMargins drawnFrameMargins(const QWidget &window);
 
 } // namespace desktop
 
