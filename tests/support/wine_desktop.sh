@@ -42,9 +42,10 @@ trap wine_desktop_cleanup EXIT
 # Starts Xvfb, then a Wine prefix of the test's own on it (the Wine server keeps the display
 # it starts with), with Qt's windows platform. The programs must find everything they need
 # in their own folder, as on Windows, so no WINEPATH is left. The argument goes to
-# start_wine_prefix: "wine" keeps Wine's own colours.
+# start_wine_prefix: "wine" keeps Wine's own colours. The screen is wine_screen_size
+# (WIDTHxHEIGHT) where the test sets it, else 1280x1024.
 open_wine_desktop() { # [wine]
-    start_xvfb "$work" || give_up "Xvfb did not start"
+    start_xvfb "$work" "${wine_screen_size:-1280x1024}" || give_up "Xvfb did not start"
     start_wine_prefix "$work/prefix" "$@" || give_up "no Wine prefix could be made"
     wine_qt_platform none
     unset WINEPATH
