@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace desktop {
 
 FormWindow::FormWindow(const QString &caption, const QRect &outerRect, const QColor &colour,
@@ -80,14 +82,29 @@ void FormWindow::fitFrameToDesignedSize()
 {
     if (m_frameFitted || !isVisible() || isMaximized() || isFullScreen())
         return;
-    const QMargins frame = drawnFrameMargins(*this);
-    if (frame.isNull())
+    const QRect reckonedFrame = frameGeometry();
+    const QRect reckonedClient = geometry();
+    if (reckonedFrame == reckonedClient)
         return;
+    const QMargins reckoned(reckonedClient.left() - reckonedFrame.left(), reckonedClient.top() - reckonedFrame.top(),
+                            reckonedFrame.right() - reckonedClient.right(),
+                            reckonedFrame.bottom() - reckonedClient.bottom());
     m_frameFitted = true;
-    // Placed by its client, from the frame as measured: where Qt's own idea of the frame
-    // falls short, a move by the frame's corner would push the frame's edges past the
-    // work area.
-    setGeometry(fittedOuterRect().marginsRemoved(frame));
+    const QRect area = workAreaAt(m_outerRect.center());
+    const QRect outer = fitInside(m_outerRect, area);
+    QRect client = outer.marginsRemoved(reckoned);
+    // Where the frame as the window system measures it would still run past the work area,
+    // as Windows' can at 125 or 150 % by its side and bottom edges, the wider of the two
+    // frames is fitted instead. Placed by its client: a move by the frame's corner goes by
+    // Qt's reckoning.
+    const QMargins drawn = measuredFrameMargins(*this);
+    if (!drawn.isNull() && !area.isEmpty() && !area.contains(client.marginsAdded(drawn))) {
+        client = outer.marginsRemoved(QMargins(std::max(reckoned.left(), drawn.left()),
+                                               std::max(reckoned.top(), drawn.top()),
+                                               std::max(reckoned.right(), drawn.right()),
+                                               std::max(reckoned.bottom(), drawn.bottom())));
+    }
+    setGeometry(client);
 }
 
 // The work area is read afresh each time: a bar or dock may have come or gone since the

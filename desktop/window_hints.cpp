@@ -114,12 +114,9 @@ void keepOffTaskBarAndPager(QWidget &window)
 
 // Qt reads the frame from the window manager's _NET_FRAME_EXTENTS, and on Wayland from its
 // own decorations: its numbers are the frame's.
-QMargins drawnFrameMargins(const QWidget &window)
+QMargins measuredFrameMargins(const QWidget &)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return {};
 }
 
 } // namespace desktop

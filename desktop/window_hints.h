@@ -24,12 +24,11 @@ void keepOffTaskBarAndPager(QWidget &window);
 // Creates the native window if need be. Null off X11.
 std::unique_ptr<QAbstractNativeEventFilter> watchFrameExtents(QWidget &window, std::function<void()> changed);
 
-// The thickness of the frame the window system draws round the top-level window, side by
-// side, in the window's device-independent pixels, each rounded up; null while it has none
-// (a window manager may frame a window only after mapping it, a bare X server never).
-// Windows measures the frame it draws itself: at a scale of 125 or 150 % the frame Qt
-// reckons with can miss its side and bottom edges.
-QMargins drawnFrameMargins(const QWidget &window);
+// The frame round the top-level window as the window system itself measures it, side by
+// side in the window's device-independent pixels, each rounded up: on Windows read from the
+// window, whose side and bottom edges Qt's own reckoning can miss at 125 or 150 %. Null where
+// Qt's reckoning is all there is to go by (X11, Wayland, and Qt's offscreen platform).
+QMargins measuredFrameMargins(const QWidget &window);
 
 } // namespace desktop
 

@@ -2,6 +2,7 @@
 #include "desktop/window_hints.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <dwmapi.h>
@@ -20,8 +21,11 @@ std::unique_ptr<QAbstractNativeEventFilter> watchFrameExtents(QWidget &, std::fu
     return nullptr;
 }
 
-QMargins drawnFrameMargins(const QWidget &window)
+QMargins measuredFrameMargins(const QWidget &window)
 {
+    // Only the windows platform's windows are Windows' own.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return {};
     const auto handle = reinterpret_cast<HWND>(window.winId());
     RECT outer{};
     // The frame as it shows, without the invisible edges that Windows 10 and 11 add for

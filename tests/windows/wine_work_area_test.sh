@@ -57,8 +57,11 @@ run_case() { # desktop dpi
     client=$(sed -n 's/.* client //p' <<<"$said")
     echo "$what: work area $area; window $window; client $client"
     inside "$window" "$area" || fail "$what: the window $window is not inside the work area $area"
+    # At 100 % the window keeps its designed place: its client where the designed frame
+    # puts it, as on the X server wine_programs measures (Qt's frame is the caption alone
+    # there, and Wine's desktop draws edges of a few pixels beside it).
     if [ "$dpi" = 96 ]; then
-        [ "$window" = "312 39 690 686" ] || fail "$what: the window is at $window, not at its designed 312 39 690 686"
+        [ "$client" = "312 62 690 663" ] || fail "$what: the client is at $client, not at 312 62 690 663 below its designed frame"
     fi
 
     # "Stop spel" (client 248,600 145 x 25 as designed, at the scale): scrolled to where the
