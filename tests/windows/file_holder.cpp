@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 
 namespace {
 
 struct Mode
 {
-    const char *option;
+    const wchar_t *option;
     DWORD access;
     DWORD sharing;
     bool loads;
@@ -20,31 +20,32 @@ struct Mode
 // has it, with no file handle left open.
 constexpr Mode kModes[] = {
     {nullptr, GENERIC_READ, 0, false},
-    {"--reading", GENERIC_READ, FILE_SHARE_READ, false},
-    {"--writing", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
-    {"--loading", 0, 0, true},
+    {L"--reading", GENERIC_READ, FILE_SHARE_READ, false},
+    {L"--writing", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    {L"--loading", 0, 0, true},
 };
 
 } // namespace
 
-int main(int argc, char **argv)
+// The path comes in the system's UTF-16 and is opened so: any user's folder can be named.
+int wmain(int argc, wchar_t **argv)
 {
     const Mode *mode = nullptr;
     if (argc == 2)
         mode = &kModes[0];
     for (const Mode &candidate : kModes) {
-        if (argc == 3 && candidate.option && std::strcmp(argv[1], candidate.option) == 0)
+        if (argc == 3 && candidate.option && std::wcscmp(argv[1], candidate.option) == 0)
             mode = &candidate;
     }
     if (!mode) {
         std::fprintf(stderr, "usage: file_holder [--reading | --writing | --loading] <file>\n");
         return 2;
     }
-    const char *path = argv[argc - 1];
+    const wchar_t *path = argv[argc - 1];
     if (mode->loads) {
         // Its imports are not looked for: only the mapping of the file matters here.
-        if (!::LoadLibraryExA(path, nullptr, DONT_RESOLVE_DLL_REFERENCES)) {
-            std::fprintf(stderr, "cannot load %s: error %lu\n", path, ::GetLastError());
+        if (!::LoadLibraryExW(path, nullptr, DONT_RESOLVE_DLL_REFERENCES)) {
+            std::fprintf(stderr, "cannot load %ls: error %lu\n", path, ::GetLastError());
             return 1;
         }
         std::printf("held\n");
@@ -52,10 +53,10 @@ int main(int argc, char **argv)
         ::Sleep(INFINITE);
         return 0;
     }
-    const HANDLE file = ::CreateFileA(path, mode->access, mode->sharing, nullptr, OPEN_EXISTING,
+    const HANDLE file = ::CreateFileW(path, mode->access, mode->sharing, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "cannot open %s: error %lu\n", path, ::GetLastError());
+        std::fprintf(stderr, "cannot open %ls: error %lu\n", path, ::GetLastError());
         return 1;
     }
     std::printf("held\n");
