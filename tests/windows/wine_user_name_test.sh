@@ -1,0 +1,48 @@
+#!/bin/bash
+# A Windows player whose user name lies outside the ANSI code page: under Wine with a Cyrillic user name and a Dutch Windows (code page 1252), the setup program installs the game into that user's folder, and the game starts there and takes a guess.
+# Usage: wine_user_name_test.sh <Vijfraad-<version>-setup.exe>
+set -u
+
+setup=$1
+app_pid=
+# Wine names the profile folder after the Unix user; the player's Windows runs in Dutch.
+export USER=иван LOGNAME=иван
+export VIJFRAAD_PLAYER_LOCALE=nl_NL.UTF-8
+here=$(dirname "$0")
+source "$here/../support/wine_desktop.sh"
+source "$here/../support/window_pixels.sh"
+source "$here/installer_support.sh"
+started_pid_names=(app_pid)
+
+[ -f "$setup" ] || { echo "$setup is missing: build the windows preset first" >&2; exit 2; }
+open_wine_desktop
+
+profile="$WINEPREFIX/drive_c/users/$USER"
+[ -d "$profile" ] || give_up "Wine made no profile folder for $USER: $(ls "$WINEPREFIX/drive_c/users")"
+run_to_end "$work/setup.log" "$setup" /S || give_up "the silent install failed: $(cat "$work/setup.log")"
+installed="$profile/AppData/Local/Programs/Vijfraad"
+[ -f "$installed/wordduel.exe" ] && [ -f "$installed/vijfletters.txt" ] \
+    || give_up "setup put no game into $installed: $(ls "$profile/AppData/Local/Programs" 2>&1)"
+
+# Started from its folder, as its Start-menu shortcut does.
+(cd "$installed" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
+app_pid=$!
+await_window 120 '^Vijfraad$' main || give_up "the installed game showed no main window"
+wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad|wordduel)$")" = "$main" ]' \
+    || fail "the splash did not go, or a message came up: $(visible_windows '^wordduel$')"
+# Row 0's first cell is hidden until a guess; its bottom outline, clear of its letter, then
+# turns black.
+ground=$(pixels_of "$main" 20,377)
+[ "$(pixels_of "$main" 60,401)" = "$ground" ] || fail "row 0 shows before any guess"
+xdotool mousemove --window "$main" 160 472 click 1
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 50 lepel
+xdotool mousemove --window "$main" 160 528 click 1
+wait_for 30 eval '[ "$(pixels_of "$main" 60,401)" = 000000 ]' || fail "the guess did not show in row 0"
+has_visible_window '^wordduel$' && fail "a message came up after an ordinary guess"
+kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+app_pid=
+
+((failures == 0)) || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "wine_user_name passed"
