@@ -96,6 +96,24 @@ dialog_level=$(stacking_position "$dialog")
 "$close_window" "$dialog" || fail "cannot close the message dialog"
 expect_clean_end "the stop message"
 
+# Enter held on "Stop spel" clicks it once; the key's repeats must leave the message it
+# brings up for the player to read, and only a fresh press answers it.
+start_program_in "$work/play" "$program"
+await_window 60 '^Vijfraad$' main || give_up "the main window did not appear for the held Enter"
+wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' || fail "the splash did not go"
+xset r on r rate 250 30
+# From Button1, backwards round the focus chain: Button4, then Button3, "Stop spel".
+xdotool windowfocus --sync "$main" key --delay 50 shift+Tab shift+Tab
+xdotool keydown Return
+await_window 30 '^wordduel$' dialog || { xdotool keyup Return; give_up "no message after a held Enter on \"Stop spel\""; }
+# Held for long enough to repeat a few dozen times.
+sleep 1.5
+xdotool keyup Return
+sleep 0.5
+has_visible_window '^wordduel$' || fail "the held Enter's repeats answered the stop message"
+xdotool windowfocus --sync "$dialog" key Return 2>/dev/null
+expect_clean_end "a fresh Enter on the stop message"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1
