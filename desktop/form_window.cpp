@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -57,7 +58,18 @@ QWidget *FormWindow::clientArea() const
 void FormWindow::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
+    // A Wayland compositor's window gets its decorations as it is first exposed, and
+    // neither moves nor resizes for them.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
     fitFrameToDesignedSize();
+}
+
+bool FormWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        fitFrameToDesignedSize();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void FormWindow::moveEvent(QMoveEvent *event)

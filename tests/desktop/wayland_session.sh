@@ -134,6 +134,36 @@ expect_on_wayland "imagepane with QT_QPA_PLATFORM=wayland"
 start_in_session "$imagepane" -DISPLAY WAYLAND_DEBUG=1
 expect_on_wayland "imagepane without an X server"
 
+# A scaled laptop screen: the output is 1366 x 768 pixels at twice the scale, 683 x 384 to
+# the programs, lower than the game's window. The window, decorations and all, takes no
+# more than the output.
+kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+start_weston "$work" --width=683 --height=384 --scale=2 || give_up "the scaled Weston did not start"
+start_in_session "$wordduel" -DISPLAY WAYLAND_DEBUG=1
+# The last window geometry the game asked for its main window, "width height".
+main_window_geometry() {
+    awk '
+        match($0, /xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), ids, /[@.)]/); surface_of[ids[4]] = ids[2]
+        }
+        match($0, /xdg_toplevel@[0-9]+\.set_title\("Vijfraad"\)/) {
+            split(substr($0, RSTART, RLENGTH), ids, /[@.]/); main = surface_of[ids[2]]
+        }
+        main != "" && match($0, "xdg_surface@" main "\\.set_window_geometry\\([-0-9]+, [-0-9]+, [0-9]+, [0-9]+\\)") {
+            split(substr($0, RSTART, RLENGTH), values, /[(), ]+/); geometry = values[4] " " values[5]
+        }
+        END { print geometry }
+    ' "$work/program.log"
+}
+fits_output() {
+    local width height
+    read -r width height <<<"$(main_window_geometry)"
+    [ -n "$height" ] && ((width <= 683 && height <= 384))
+}
+wait_for 30 fits_output || fail "wordduel on a 683 x 384 Wayland output: its main window asked for $(main_window_geometry)"
+echo "wordduel on a 683 x 384 Wayland output: main window $(main_window_geometry)"
+stop_program
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1
