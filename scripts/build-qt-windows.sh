@@ -24,7 +24,6 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 qt_source_version=6.4.2+dfsg-10
-qt_upstream=6.4.2
 
 # Debian patches that cannot apply to a Windows build, each with its reason. dpkg-source applies
 # the whole series; these are then reversed, so the rest is exactly Debian's.
