@@ -9,27 +9,15 @@ app_pid=
 here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
 source "$here/../support/window_pixels.sh"
+source "$here/../support/game_play.sh"
 started_pid_names=(app_pid)
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
 # Wine's own scheme comes first: the others are imported over it later.
 open_wine_desktop wine
 cp -r "$folder" "$work/game"
-# Every slot holds the same word, so both secret words are "appel".
-yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"
-
-pixel_is() { # id x,y rrggbb
-    [ "$(pixels_of "$1" "$2")" = "$3" ]
-}
-
-# A guess as a player makes it: into the player's input, then the player's button.
-guess() { # id column_x word
-    xdotool mousemove --window "$1" "$2" 472 click 1
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 50 "$3"
-    xdotool mousemove --window "$1" "$2" 528 click 1
-}
+# Both secret words are "appel".
+one_word_list "$work/game/vijfletters.txt" appel crlf
 
 # What is measured once player 1 has guessed "lepel" and player 2 "tafel" against "appel":
 # name|area x,y,w,h|minimum contrast|ground. A letter's area is the middle of its cell,

@@ -13,6 +13,7 @@ here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
 source "$here/../support/window_pixels.sh"
 source "$here/../support/map_watch.sh"
+source "$here/../support/game_play.sh"
 started_pid_names=(app_pid holder_pid watcher_pid)
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
@@ -66,7 +67,7 @@ sleep 1
 # --- The game ----------------------------------------------------------------
 cp -r "$folder" "$work/game"
 # Every slot holds the same word, so the secret words are known.
-yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"
+one_word_list "$work/game/vijfletters.txt" appel crlf
 first_map_line=$(($(wc -l <"$work/maps") + 1))
 now_us started
 start_program "$work/game" wordduel.exe

@@ -9,6 +9,7 @@ app_pid=
 desktop_pid=
 here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
+source "$here/../support/game_play.sh"
 started_pid_names=(app_pid desktop_pid)
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
@@ -18,7 +19,7 @@ wine_screen_size=1920x1080
 open_wine_desktop
 cp -r "$folder" "$work/game"
 cp "$window_places" "$work/window_places.exe"
-yes appel | head -n 1227 | sed 's/$/\r/' >"$work/game/vijfletters.txt"
+one_word_list "$work/game/vijfletters.txt" appel crlf
 
 # Runs window_places inside the desktop, where the game's windows are, and prints what it
 # says: "workarea L T W H", then "window L T W H client L T W H" for each window captioned so.

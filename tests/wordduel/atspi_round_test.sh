@@ -74,8 +74,9 @@ else
         printf '\x00\x00\xff\x00\x00\xff\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00'
     } >"$work/run/Startbeeld.bmp"
 fi
-# Every slot holds the same word, so both players' words are known.
-yes "$word" | head -n 1227 >"$work/run/vijfletters.txt"
+source "$here/../support/game_play.sh"
+# Both players' words are known.
+one_word_list "$work/run/vijfletters.txt" "$word"
 
 # Qt speaks AT-SPI only when asked to or when a screen reader is known to run.
 (cd "$work/run" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &

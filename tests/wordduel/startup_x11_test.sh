@@ -107,8 +107,9 @@ if [ -f "$picture" ]; then
 else
     write_small_bitmap >"$work/run/Startbeeld.bmp"
 fi
-# Every slot holds the same word, so both secret words are known.
-yes appel | head -n 1227 >"$work/run/vijfletters.txt"
+source "$(dirname "$0")/../support/game_play.sh"
+# Both secret words are known.
+one_word_list "$work/run/vijfletters.txt" appel
 
 # One connection, opened before the program's, notes every window mapped on the screen,
 # so that no other client connects while the program does.
