@@ -7,7 +7,8 @@ usage() {
 usage: $0 [--list] [ROLE]
   play     build the three programs and play (scripts/play.sh)
   windows  cross-build the Windows programs, folder and setup program, and the Qt for
-           Windows they need (scripts/windows.sh, scripts/build-qt-windows.sh)
+           Windows and NSIS stubs they need (scripts/windows.sh, scripts/build-qt-windows.sh,
+           scripts/build-nsis-stubs.sh)
   test     everything: the tests build, check and run the other two as well (scripts/test.sh);
            this is also what no ROLE installs
   --list   print the role's packages, one a line, and install nothing
@@ -25,11 +26,12 @@ build=(cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-liberation2 librs
 play=(g++ libxcb1-dev)
 
 # The Windows programs: mingw-w64; the icon, zip and setup-program makers; apt's source tools
-# and xz for Qt's source.
+# and xz for Qt's and NSIS's sources, and SCons, which builds NSIS's relocatable stubs
+# (scripts/build-nsis-stubs.sh).
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   icoutils nsis python3
-  dpkg-dev xz-utils
+  dpkg-dev xz-utils scons
 )
 
 # What only the tests use: GoogleTest and Google Benchmark for Linux, GoogleTest's source for

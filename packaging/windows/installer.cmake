@@ -6,8 +6,48 @@ endif()
 # Debian's nsis has carried the 64-bit Unicode stubs since 3.0; a build without them
 # would make a setup program Wine's 64-bit loader cannot run.
 get_filename_component(makensis_bin "${VIJFRAAD_MAKENSIS}" DIRECTORY)
-if(NOT EXISTS "${makensis_bin}/../share/nsis/Stubs/lzma_solid-amd64-unicode")
+get_filename_component(nsis_data "${makensis_bin}/../share/nsis" ABSOLUTE)
+if(NOT EXISTS "${nsis_data}/Stubs/lzma_solid-amd64-unicode")
   message(FATAL_ERROR "${VIJFRAAD_MAKENSIS} has no amd64-unicode stubs: install Debian's nsis package")
+endif()
+
+# Debian's stubs carry no relocations, so neither would the setup program nor the uninstaller
+# it writes, and Windows could not move them: scripts/build-nsis-stubs.sh builds relocatable
+# ones, with ASLR and NX, once into the user's cache. makensis finds them through NSISDIR, a
+# folder of this build's that lays them over Debian's NSIS data (its Include, Contrib and
+# Plugins folders, the uninstaller's icon, the 32-bit stubs).
+set(stubs_script "${PROJECT_SOURCE_DIR}/scripts/build-nsis-stubs.sh")
+# A new recipe, or another nsis, names another folder: configure again when either changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${stubs_script}" "${PROJECT_SOURCE_DIR}/scripts/nsis-stubs-relocatable.patch"
+  "${VIJFRAAD_MAKENSIS}" "${nsis_data}/Stubs/lzma_solid-amd64-unicode")
+execute_process(COMMAND bash "${stubs_script}" --if-needed RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${stubs_script} --if-needed failed (${status}); see above")
+endif()
+execute_process(COMMAND bash "${stubs_script}" --prefix
+  OUTPUT_VARIABLE nsis_stubs OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT EXISTS "${nsis_stubs}/.complete")
+  message(FATAL_ERROR "${stubs_script} left no stubs in ${nsis_stubs}")
+endif()
+set(nsisdir "${CMAKE_CURRENT_BINARY_DIR}/nsisdir")
+file(REMOVE_RECURSE "${nsisdir}")
+file(MAKE_DIRECTORY "${nsisdir}/Stubs")
+file(GLOB nsis_entries RELATIVE "${nsis_data}" "${nsis_data}/*" "${nsis_data}/Stubs/*")
+set(own_stubs)
+foreach(entry IN LISTS nsis_entries)
+  get_filename_component(name "${entry}" NAME)
+  if(entry STREQUAL "Stubs")
+    continue()
+  elseif(entry MATCHES "^Stubs/" AND EXISTS "${nsis_stubs}/${name}")
+    file(CREATE_LINK "${nsis_stubs}/${name}" "${nsisdir}/${entry}" SYMBOLIC)
+    list(APPEND own_stubs "${nsis_stubs}/${name}")
+  else()
+    file(CREATE_LINK "${nsis_data}/${entry}" "${nsisdir}/${entry}" SYMBOLIC)
+  endif()
+endforeach()
+if(NOT EXISTS "${nsisdir}/Stubs/lzma_solid-amd64-unicode" OR NOT own_stubs)
+  message(FATAL_ERROR "${nsis_stubs} does not hold the amd64-unicode stubs Debian's nsis has")
 endif()
 
 set(VIJFRAAD_INSTALLER "${PROJECT_BINARY_DIR}/Vijfraad-${PROJECT_VERSION}-setup.exe"
@@ -32,9 +72,10 @@ function(vijfraad_add_setup target output version work extra_files)
     COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DEXTRA=${extra_files}" "-DOUTPUT=${files}"
             "-DLIST=${work}/Vijfraad-files.txt" "-DVERSION=${version}"
             -P "${CMAKE_CURRENT_SOURCE_DIR}/installer_files.cmake"
-    COMMAND "${VIJFRAAD_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 ${ARGN}
+    COMMAND "${CMAKE_COMMAND}" -E env "NSISDIR=${nsisdir}"
+            "${VIJFRAAD_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 ${ARGN}
             "-DVIJFRAAD_VERSION=${version}" "-DVIJFRAAD_FILES=${files}" "-DVIJFRAAD_SETUP=${output}" "${nsi}"
-    DEPENDS "${zip}" ${extra_files} "${nsi}" "${CMAKE_CURRENT_SOURCE_DIR}/installer_files.cmake"
+    DEPENDS "${zip}" ${extra_files} "${nsi}" "${CMAKE_CURRENT_SOURCE_DIR}/installer_files.cmake" ${own_stubs}
     WORKING_DIRECTORY "${work}"
     COMMENT "Making the Windows setup program ${output}"
     VERBATIM)

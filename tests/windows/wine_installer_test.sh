@@ -1,5 +1,5 @@
 #!/bin/bash
-# The Windows setup program under Wine: its language, a silent per-user install (files, Start-menu shortcuts, the installed-apps entry), the game started from its shortcut, and a silent uninstall that leaves the player's own files.
+# The Windows setup program under Wine: its hardening and the uninstaller's, its language, a silent per-user install (files, Start-menu shortcuts, the installed-apps entry), the game started from its shortcut, and a silent uninstall that leaves the player's own files.
 # Usage: wine_installer_test.sh <Vijfraad-<version>-setup.exe> <unpacked Windows folder> <vijfraad.ico>
 set -u
 
@@ -21,6 +21,32 @@ version=$(basename "$setup" | sed -n 's/^Vijfraad-\([0-9][0-9.]*\)-setup\.exe$/\
 kind=$(file -b "$setup")
 grep -q '^PE32+ executable (GUI) x86-64' <<<"$kind" || fail "the setup program is not a 64-bit Windows program: $kind"
 objdump -f "$setup" | grep -q 'architecture: i386:x86-64' || fail "objdump does not see an x86-64 program in the setup file"
+
+# Hardened as the folder's programs are (windows_folder_test.sh): loaded at a random 64-bit
+# address, and data not executable. Moving the image takes relocations whose directory
+# entry names the .reloc section as it lies: makensis moves the sections after the stub's
+# .ndata as it grows it, and mends the resources' entry only.
+check_hardened() { # file label
+    local headers sections flag reloc_entry reloc_section image_base
+    headers=$(objdump -p "$1")
+    sections=$(objdump -h "$1")
+    for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+        grep -qw "$flag" <<<"$headers" || fail "$2 lacks $flag"
+    done
+    grep -q 'relocations stripped' <<<"$headers" && fail "$2 is marked as having its relocations stripped"
+    image_base=$(awk '$1 == "ImageBase" { print $2 }' <<<"$headers")
+    reloc_entry=$(awk '$1 == "Entry" && $2 == 5 { print $3, $4 }' <<<"$headers")
+    reloc_section=$(awk '$2 == ".reloc" { print $4, $3 }' <<<"$sections")
+    if [ -z "$reloc_section" ]; then
+        fail "$2 has no .reloc section"
+    elif [ -z "$image_base" ] || [ -z "$reloc_entry" ] ||
+        [ "$(printf '%x %x' $((0x$image_base + 0x${reloc_entry% *})) $((0x${reloc_entry#* })))" != \
+          "$(printf '%x %x' $((0x${reloc_section% *})) $((0x${reloc_section#* })))" ]; then
+        fail "$2's relocation directory ($reloc_entry above $image_base) is not its .reloc section ($reloc_section)"
+    fi
+    echo "$2: $(grep -E '^DllCharacteristics' <<<"$headers" | tr -s '\t ' ' '), sections $(awk '/^ +[0-9]+ / { printf "%s ", $2 }' <<<"$sections")"
+}
+check_hardened "$setup" "the setup program"
 
 open_wine_desktop
 
@@ -66,6 +92,8 @@ extra=$(diff -rq "$folder" "$installed" 2>&1)
 Only in $installed: Vijfraad-files.txt
 Only in $installed: vijfraad.ico" ] || fail "the installed files differ from the Windows folder's: $extra"
 cmp -s "$icon" "$installed/vijfraad.ico" || fail "the installed vijfraad.ico is not the suite's icon"
+# The uninstaller setup wrote out is its own stub again, with the uninstaller's data.
+check_hardened "$installed/Uninstall.exe" "the installed Uninstall.exe"
 
 # A field of what lnkinfo printed into $info.
 field() { # name
