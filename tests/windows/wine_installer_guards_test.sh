@@ -1,5 +1,5 @@
 #!/bin/bash
-# The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, asking in the player's language, refuse a folder holding files that are not theirs, leave the install whole while another program holds one of its files, and replace an earlier version through that version's own uninstaller.
+# The setup program and its uninstaller under Wine never lose a player's file and never strand the game: they refuse while a program of the suite runs, asking in the player's language, refuse a folder holding files that are not theirs, leave the install whole while another program holds one of its files, remove the files the player made read-only or keep them read-only, and replace an earlier version through that version's own uninstaller.
 # Usage: wine_installer_guards_test.sh <Vijfraad-<version>-setup.exe> <Vijfraad-<older>-setup.exe> <unpacked Windows folder> <window_texts.exe> <file_holder.exe>
 # The older setup comes from the same script with one file more, which the newer one has not.
 set -u
@@ -224,8 +224,31 @@ held_cases uninstaller <<END
 --loading|styles\\qwindowsvistastyle.dll|$file_held
 END
 
+# A file of the install the player made read-only, as Explorer's Properties do: Windows will
+# not mark such a file for removal, so the uninstaller takes the attribute off the install's
+# own files, and puts it back when another file then keeps them all. Under Wine a read-only
+# file is one without write permission.
+is_read_only() { # linux_path
+    (($(stat -c '%#a' "$1") & 0222)) && return 1
+    return 0
+}
+"$wine" attrib +r "$win_folder\\README.txt" >"$work/attrib.log" 2>&1
+is_read_only "$installed/README.txt" || fail "attrib +r left README.txt writable: $(cat "$work/attrib.log")"
+# README.txt comes before either held file in the list: its attribute is off by the time
+# opening the one, or marking the other, fails.
+for case in "-|Startbeeld.bmp" "--loading|styles\\qwindowsvistastyle.dll"; do
+    mode=${case%%|*}
+    file=${case#*|}
+    hold_file "$mode" "$win_folder\\$file" || continue
+    expect_exit "$file_held" "the uninstaller with README.txt read-only and $file held ($mode)" "$installed" \
+        "$win_folder\\Uninstall.exe" /S "_?=$win_folder"
+    release_file
+    is_read_only "$installed/README.txt" \
+        || fail "README.txt is no longer read-only once the uninstaller was stopped by $file held ($mode)"
+done
+
 run_to_end "$work/uninstall.log" "$win_folder\\Uninstall.exe" /S || fail "the uninstall failed: $(cat "$work/uninstall.log")"
-check_removed "$installed" "the uninstall once the game and the file were free"
+check_removed "$installed" "the uninstall once the game and the file were free, README.txt read-only"
 # What the uninstall left is the player's alone: setup will not write among it.
 expect_exit "$foreign_folder" "setup into the folder the player's files kept" "$installed" "$setup" /S
 # The player takes their files elsewhere.
@@ -245,6 +268,9 @@ held_cases setup <<END
 --loading|styles\\qwindowsvistastyle.dll|$earlier_install_stays
 END
 check_install "$installed" "$win_folder" "$older_version" "the older version's install after setup was stopped"
+# A read-only file of the earlier install stops neither setup's look nor that uninstaller.
+"$wine" attrib +r "$win_folder\\README.txt" >"$work/attrib.log" 2>&1
+is_read_only "$installed/README.txt" || fail "attrib +r left the older README.txt writable: $(cat "$work/attrib.log")"
 run_to_end "$work/setup.log" "$setup" /S || fail "the install over the older version failed: $(cat "$work/setup.log")"
 [ -e "$installed/$older_file" ] && fail "the older version's $older_file stayed after the upgrade"
 check_install "$installed" "$win_folder" "$version" "the install over the older version"
