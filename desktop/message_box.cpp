@@ -67,14 +67,9 @@ QMargins frameGuess(const QWidget *dialog)
     return {};
 }
 
-// The key that clicked the button which brought a box up, still held: its repeats must
-// not answer the box before the player has read it. Only a fresh press does.
-bool isRepeatedEnter(const QEvent *event)
+bool isEnter(const QKeyEvent &key)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    return key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 class MessageDialog : public QMessageBox
@@ -162,6 +157,12 @@ protected:
         QMessageBox::keyPressEvent(event);
     }
 
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        isRepeatedEnter(event);
+        QMessageBox::keyReleaseEvent(event);
+    }
+
     void changeEvent(QEvent *event) override
     {
         QMessageBox::changeEvent(event);
@@ -218,6 +219,31 @@ private:
         setGeometry(QRect(target + QPoint(frameMargins.left(), frameMargins.top()), client.size()));
     }
 
+    // The key that clicked the button which brought the box up, still held: its repeats
+    // must not answer the box before the player has read it; only a fresh press does. The
+    // X server sends each repeat as a release and a press at the same moment, which Qt
+    // marks as a repeat only where it reads both together; on a busy machine it may not,
+    // so a press within a few milliseconds of the last release counts as a repeat too. No
+    // hand releases and presses a key that fast.
+    bool isRepeatedEnter(const QEvent *event)
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        if (!isEnter(key))
+            return false;
+        if (event->type() == QEvent::KeyRelease) {
+            m_lastEnterRelease = key.timestamp();
+            m_enterReleased = true;
+            return false;
+        }
+        return key.isAutoRepeat()
+               || (m_enterReleased && key.timestamp() - m_lastEnterRelease <= kRepeatGapMs);
+    }
+
+    static constexpr quint64 kRepeatGapMs = 5;
+    quint64 m_lastEnterRelease = 0;
+    bool m_enterReleased = false;
     int m_placements = 0;
     bool m_exposed = false;
     std::unique_ptr<QAbstractNativeEventFilter> m_frameWatch;
