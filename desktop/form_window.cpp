@@ -45,7 +45,7 @@ FormWindow::FormWindow(const QString &caption, const QRect &outerRect, const QCo
     // measured once it exists (fitFrameToDesignedSize). A bare X server has no window
     // manager and so no frame: there client and outer size agree. Qt's offscreen
     // platform pretends to a thin frame, which is fitted like a real one.
-    const QRect outer = fittedOuterRect();
+    const QRect outer = fitInside(m_outerRect, workAreaAt(m_outerRect.center()));
     resize(outer.size());
     move(outer.topLeft());
 }
@@ -102,6 +102,8 @@ void FormWindow::fitFrameToDesignedSize()
                             reckonedFrame.right() - reckonedClient.right(),
                             reckonedFrame.bottom() - reckonedClient.bottom());
     m_frameFitted = true;
+    // The work area is read afresh: a bar or dock may have come or gone since the window
+    // was made.
     const QRect area = workAreaAt(m_outerRect.center());
     const QRect outer = fitInside(m_outerRect, area);
     QRect client = outer.marginsRemoved(reckoned);
@@ -117,13 +119,6 @@ void FormWindow::fitFrameToDesignedSize()
                                                std::max(reckoned.bottom(), drawn.bottom())));
     }
     setGeometry(client);
-}
-
-// The work area is read afresh each time: a bar or dock may have come or gone since the
-// window was made.
-QRect FormWindow::fittedOuterRect() const
-{
-    return fitInside(m_outerRect, workAreaAt(m_outerRect.center()));
 }
 
 } // namespace desktop

@@ -34,7 +34,6 @@ protected:
 
 private:
     void fitFrameToDesignedSize();
-    QRect fittedOuterRect() const;
 
     QWidget *m_clientArea = nullptr;
     QRect m_outerRect;
