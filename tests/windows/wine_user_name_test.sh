@@ -12,6 +12,7 @@ here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
 source "$here/../support/window_pixels.sh"
 source "$here/installer_support.sh"
+source "$here/../support/game_play.sh"
 started_pid_names=(app_pid)
 
 [ -f "$setup" ] || { echo "$setup is missing: build the windows preset first" >&2; exit 2; }
@@ -24,22 +25,22 @@ installed="$profile/AppData/Local/Programs/Vijfraad"
 [ -f "$installed/wordduel.exe" ] && [ -f "$installed/vijfletters.txt" ] \
     || give_up "setup put no game into $installed: $(ls "$profile/AppData/Local/Programs" 2>&1)"
 
+# The installed list is swapped for one whose only word starts with the guess's first
+# letter: with a secret drawn at random, that cell could be a circle, whose antialiased
+# rim never reads as one colour.
+one_word_list "$installed/vijfletters.txt" laden crlf
 # Started from its folder, as its Start-menu shortcut does.
 (cd "$installed" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
 app_pid=$!
 await_window 120 '^Vijfraad$' main || give_up "the installed game showed no main window"
 wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad|wordduel)$")" = "$main" ]' \
     || fail "the splash did not go, or a message came up: $(visible_windows '^wordduel$')"
-# Row 0's first cell is hidden until a guess; its bottom outline, clear of its letter, then
-# turns black.
+# Row 0's first cell is hidden until a guess; then it is a square (l in place) whose bottom
+# outline, clear of its letter, is black.
 ground=$(pixels_of "$main" 20,377)
-[ "$(pixels_of "$main" 60,401)" = "$ground" ] || fail "row 0 shows before any guess"
-xdotool mousemove --window "$main" 160 472 click 1
-sleep 0.5
-xdotool key ctrl+a
-xdotool type --delay 50 lepel
-xdotool mousemove --window "$main" 160 528 click 1
-wait_for 30 eval '[ "$(pixels_of "$main" 60,401)" = 000000 ]' || fail "the guess did not show in row 0"
+pixel_is "$main" 60,401 "$ground" || fail "row 0 shows before any guess"
+guess "$main" 160 lepel
+wait_for 30 pixel_is "$main" 60,401 000000 || fail "the guess did not show in row 0"
 has_visible_window '^wordduel$' && fail "a message came up after an ordinary guess"
 kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
 app_pid=
