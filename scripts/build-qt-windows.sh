@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows once, from Debian's qt6-base source with Debian's patches and mingw-w64, into the user's cache folder under a recipe that names how it was made.
 #
-# Usage: build-qt-windows.sh [--if-needed | --recipe | --prefix]
+# Usage: build-qt-windows.sh [--if-needed | --recipe | --prefix | --source-tar FILE PREFIX]
 #   (none)       build the Qt of the current recipe, even where one is there already
 #   --if-needed  make sure the cache holds the Qt of the current recipe: nothing to do when it
 #                does; else a prebuilt archive beside the clone is unpacked there if it records
@@ -9,6 +9,10 @@
 #   --recipe     print the recipe: the source, the patches left out, configure's options and
 #                the compiler flags
 #   --prefix     print the folder the Qt of the current recipe is (or will be) in
+#   --source-tar write FILE, a tar of the corresponding source of the Qt in PREFIX: Debian's
+#                .dsc, .orig.tar.xz and .debian.tar.xz as apt fetched them (from the cache,
+#                else fetched into it), PREFIX's recipe file, this script and the toolchain
+#                file; its dates are SOURCE_DATE_EPOCH, which must be set
 #
 # The result is a Qt prefix (Core, Gui, Widgets and Test as DLLs; the windows and offscreen
 # platform plugins; the Fusion, Windows and WindowsVista styles; zlib, libpng, PCRE2, HarfBuzz
@@ -19,11 +23,20 @@
 # The source comes through apt, checked against the archive's signatures, with a private list
 # of deb-src lines made from the machine's own apt sources: the machine's apt configuration is
 # read, never changed. It is unpacked as Debian unpacks it, with dpkg-source, which applies
-# debian/patches/series: the security fixes Debian's own Qt carries are in this one too.
+# debian/patches/series: the security fixes Debian's own Qt carries are in this one too. The
+# downloaded files stay in the cache (about 46 MB), as the Windows artefacts ship them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-qt_source_version=6.4.2+dfsg-10
+# The source revision is the Linux Qt's, whose moc, rcc and uic the Windows build runs as its
+# host tools: a Debian update of it (a security fix, say) makes a new recipe, and so a new Qt.
+host_qt=qt6-base-dev-tools
+qt_source_version=$(dpkg-query -W -f='${source:Version}' "$host_qt" 2>/dev/null) || qt_source_version=
+if [[ -z $qt_source_version ]]; then
+  echo "$host_qt is not installed, and the Windows Qt is built from its source revision:" >&2
+  echo "run bash scripts/install-deps.sh windows as root" >&2
+  exit 1
+fi
 
 # Debian patches that cannot apply to a Windows build, each with its reason. dpkg-source applies
 # the whole series; these are then reversed, so the rest is exactly Debian's.
@@ -36,11 +49,16 @@ configure_options=(
   -nomake tests -nomake examples
 )
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+# Some of Qt's sources name their own file in a message (__FILE__): the source and build
+# folders are mapped to fixed names, so that neither the builder's paths nor their user name
+# reach the DLLs, and one recipe gives the same DLLs wherever it is built.
+path_maps="-ffile-prefix-map=<source>=/qtbase -ffile-prefix-map=<build>=/qtbase-build"
 
 recipe() {
   echo "Qt for 64-bit Windows from Debian's qt6-base $qt_source_version, unpacked with dpkg-source -x"
   echo "patches left out: ${skipped_patches[*]:-none}"
   echo "configure: ${configure_options[*]}"
+  echo "C and C++ flags: $path_maps"
   echo "toolchain, compiler and linker flags ($(basename "$toolchain"), comments left out):"
   # Comments may change without a rebuild; every setting counts.
   sed -E -e '/^[[:space:]]*(#|$)/d' "$toolchain"
@@ -53,15 +71,101 @@ prefix="$cache/prefix"
 recipe_file=vijfraad-qt-recipe.txt
 prebuilt="${VIJFRAAD_QT_WINDOWS_SHARED:-$root/../shared/qt6-windows}/qt6-windows.tar.xz"
 
+usage="usage: $0 [--if-needed | --recipe | --prefix | --source-tar FILE PREFIX]"
 mode=build
+arguments=1
 case "${1:-}" in
   "") ;;
   --if-needed) mode=if-needed ;;
   --recipe) recipe; exit 0 ;;
   --prefix) echo "$prefix"; exit 0 ;;
-  *) echo "usage: $0 [--if-needed | --recipe | --prefix]" >&2; exit 2 ;;
+  --source-tar) mode=source-tar arguments=3 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac
-[[ $# -le 1 ]] || { echo "usage: $0 [--if-needed | --recipe | --prefix]" >&2; exit 2; }
+(($# <= arguments)) && { [[ $mode != source-tar ]] || (($# == 3)); } || { echo "$usage" >&2; exit 2; }
+
+# --- The source, through apt with a private deb-src list ------------------------------
+# Debian's source files of one qt6-base revision, in the cache; fetched once, into a folder of
+# another name renamed last, so an interrupted fetch leaves nothing that looks complete.
+source_files_dir() { # version
+  echo "$cache_root/qt6-base-${1#*:}-source"
+}
+fetch_source() { # version
+  local version=$1 files
+  files=$(source_files_dir "$version")
+  [[ -d $files ]] && return 0
+  # One fetch at a time, apart from the build's own lock: a suite build that only needs the
+  # source never waits for a Qt build.
+  mkdir -p "$cache_root"
+  exec 8>"$cache_root/.qt6-base-source.lock"
+  flock 8
+  [[ -d $files ]] && return 0
+  local apt_dir="$files.apt"
+  rm -rf "$apt_dir" "$files.partial"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d" "$files.partial"
+  # deb lines become deb-src lines, in both of apt's formats; everything else is kept as it is.
+  shopt -s nullglob
+  : >"$apt_dir/sources.list"
+  local list sources
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $list ]] && sed -E -n 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$list" >>"$apt_dir/sources.list"
+  done
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    sed -E 's/^Types:.*$/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
+  done
+  shopt -u nullglob
+  local apt_options=(
+    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache::Archives=$apt_dir/archives"
+    -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
+    -o "APT::Sandbox::User=$(id -un)"
+  )
+  echo "Fetching Debian's qt6-base $version source into $files"
+  # A source that cannot be reached (a third-party archive, say) only fails its own index:
+  # what counts is whether the Debian source can then be fetched.
+  apt-get "${apt_options[@]}" -q update >"$apt_dir/update.log" 2>&1 || true
+  if ! (cd "$files.partial" && apt-get "${apt_options[@]}" -q source --download-only "qt6-base=$version"); then
+    grep -E '^(E|W):' "$apt_dir/update.log" >&2 || true
+    local offered
+    offered=$(apt-cache "${apt_options[@]}" showsrc qt6-base 2>/dev/null | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
+    echo "apt could not fetch the qt6-base $version source (see above)." >&2
+    if [[ -n $offered ]]; then
+      echo "The machine's apt sources offer qt6-base ${offered% } only: bring the Linux Qt up to" >&2
+      echo "date (apt-get install --only-upgrade qt6-base-dev qt6-base-dev-tools), and the Windows Qt follows it" >&2
+    else
+      echo "The machine's apt sources offer no qt6-base source at all: they must reach a Debian 12" >&2
+      echo "(bookworm) archive; then run this script again" >&2
+    fi
+    rm -rf "$apt_dir" "$files.partial"
+    exit 1
+  fi
+  rm -rf "$apt_dir"
+  mv "$files.partial" "$files"
+}
+
+if [[ $mode == source-tar ]]; then
+  tar_file=$2 tar_prefix=$3
+  [[ ${SOURCE_DATE_EPOCH:-} =~ ^[0-9]+$ ]] || { echo "$0 --source-tar: SOURCE_DATE_EPOCH holds no date" >&2; exit 2; }
+  # The source of the Qt that ships, as its own recipe names it.
+  tar_version=$(sed -n "1s/^Qt for 64-bit Windows from Debian's qt6-base \([^,]*\),.*/\1/p" \
+    "$tar_prefix/$recipe_file" 2>/dev/null) || true
+  [[ -n $tar_version ]] || { echo "$tar_prefix/$recipe_file names no qt6-base source version" >&2; exit 1; }
+  fetch_source "$tar_version"
+  # One folder named after the tar, its files in name order, dated and owned alike whoever
+  # builds it where: the same source gives the same bytes.
+  folder_name=$(basename "$tar_file" .tar)
+  stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
+  mkdir "$stage/$folder_name"
+  cp "$(source_files_dir "$tar_version")"/* "$tar_prefix/$recipe_file" "${BASH_SOURCE[0]}" "$toolchain" \
+    "$stage/$folder_name/"
+  tar -C "$stage" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
+    --mode=u=rwX,go=rX --mtime="@$SOURCE_DATE_EPOCH" -cf "$tar_file.partial" "$folder_name"
+  mv "$tar_file.partial" "$tar_file"
+  exit 0
+fi
 
 # One build at a time: a second one waits, then finds the first one's result.
 mkdir -p "$cache_root"
@@ -111,53 +215,19 @@ done
 work="$cache/work"
 mkdir -p "$work"
 
-# --- The source, through apt with a private deb-src list ------------------------------
+# --- The source, unpacked and patched as Debian does -----------------------------------
 # A source tree counts only once it is wholly unpacked and patched: it is made under another
 # name and renamed last, so an interrupted run leaves nothing that looks complete.
 source_dir="$work/source"
 if [[ ! -f $source_dir/.unpacked ]]; then
   rm -rf "$source_dir" "$source_dir.partial"
-  dsc="$work/download/qt6-base_$qt_source_version.dsc"
-  if [[ ! -f $dsc ]]; then
-    apt_dir="$work/apt"
-    rm -rf "$apt_dir" "$work/download"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d" "$work/download.partial"
-    # deb lines become deb-src lines, in both of apt's formats; everything else is kept as it is.
-    shopt -s nullglob
-    : >"$apt_dir/sources.list"
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-      [[ -f $list ]] && sed -E -n 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$list" >>"$apt_dir/sources.list"
-    done
-    for sources in /etc/apt/sources.list.d/*.sources; do
-      sed -E 's/^Types:.*$/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
-    done
-    shopt -u nullglob
-    apt_options=(
-      -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-      -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-      -o "Dir::State::Lists=$apt_dir/lists"
-      -o "Dir::Cache::Archives=$apt_dir/archives"
-      -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
-      -o "APT::Sandbox::User=$(id -un)"
-    )
-    echo "Fetching the qt6-base $qt_source_version source"
-    # A source that cannot be reached (a third-party archive, say) only fails its own index:
-    # what counts is whether the Debian source can then be fetched.
-    apt-get "${apt_options[@]}" -q update >"$work/apt-update.log" 2>&1 || true
-    if ! (cd "$work/download.partial" && apt-get "${apt_options[@]}" -q source --download-only "qt6-base=$qt_source_version"); then
-      grep -E '^(E|W):' "$work/apt-update.log" >&2 || true
-      echo "apt could not fetch the qt6-base $qt_source_version source (see above): the machine's apt" >&2
-      echo "sources must reach a Debian 12 (bookworm) archive that holds it; then run this script again" >&2
-      exit 1
-    fi
-    mv "$work/download.partial" "$work/download"
-    rm -rf "$apt_dir"
-  fi
+  fetch_source "$qt_source_version"
+  dsc="$(source_files_dir "$qt_source_version")/qt6-base_${qt_source_version#*:}.dsc"
   echo "Unpacking the source and applying Debian's patches"
   # apt has checked the files against the signed index; dpkg-source checks them against the .dsc.
   dpkg-source -x "$dsc" "$source_dir.partial" >"$work/unpack.log" 2>&1 || {
     cat "$work/unpack.log" >&2
-    echo "dpkg-source could not unpack $dsc; remove $work and run this script again" >&2
+    echo "dpkg-source could not unpack $dsc; remove $(dirname "$dsc") and run this script again" >&2
     exit 1
   }
   for patch in "${skipped_patches[@]}"; do
@@ -174,7 +244,9 @@ build="$work/build"
 rm -rf "$build" "$prefix"
 mkdir -p "$build"
 cd "$build"
-"$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" \
+flags=${path_maps//<source>/$source_dir}
+flags=${flags//<build>/$build}
+CFLAGS=$flags CXXFLAGS=$flags "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" \
   -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -GNinja >"$work/configure.log" 2>&1 || {
   tail -n 40 "$work/configure.log" >&2
@@ -195,7 +267,8 @@ cmake --install . >/dev/null
   done
 } >"$prefix/$recipe_file"
 touch "$prefix/.complete"
-# Only the prefix is kept: the source and its build take four times its room.
+# Only the prefix and Debian's source files are kept: the unpacked source and its build take
+# four times the prefix's room.
 cd "$cache"
 rm -rf "$work"
 

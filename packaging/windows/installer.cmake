@@ -55,6 +55,22 @@ set(VIJFRAAD_INSTALLER "${PROJECT_BINARY_DIR}/Vijfraad-${PROJECT_VERSION}-setup.
 set(VIJFRAAD_WINDOWS_ICO "${ico}" CACHE INTERNAL "The suite's Windows icon, for the tests")
 # The licence as the folder holds it, with the Windows line ends the licence page shows.
 set(VIJFRAAD_INSTALLER_LICENSE "${folder}/licenses/LICENSE.txt")
+# The Start-menu shortcuts setup makes and the uninstaller removes, from the one list of
+# programs (CMakeLists.txt); none of their names or descriptions holds a $ or a ".
+set(VIJFRAAD_CREATE_SHORTCUTS)
+set(VIJFRAAD_DELETE_SHORTCUTS)
+foreach(shortcut IN LISTS shortcuts)
+  string(REPLACE "|" ";" shortcut "${shortcut}")
+  list(GET shortcut 0 program)
+  list(GET shortcut 1 name)
+  list(GET shortcut 2 description)
+  string(APPEND VIJFRAAD_CREATE_SHORTCUTS
+    "  CreateShortCut \"\${START_MENU}\\${name}.lnk\" \"$INSTDIR\\${program}\" \"\" \\\n"
+    "      \"$INSTDIR\\vijfraad.ico\" 0 SW_SHOWNORMAL \"\" \"${description}\"\n")
+  string(APPEND VIJFRAAD_DELETE_SHORTCUTS "  Delete \"\${START_MENU}\\${name}.lnk\"\n")
+endforeach()
+string(STRIP "${VIJFRAAD_CREATE_SHORTCUTS}" VIJFRAAD_CREATE_SHORTCUTS)
+string(STRIP "${VIJFRAAD_DELETE_SHORTCUTS}" VIJFRAAD_DELETE_SHORTCUTS)
 set(nsi "${CMAKE_CURRENT_BINARY_DIR}/installer.nsi")
 configure_file(installer.nsi.in "${nsi}" @ONLY)
 

@@ -9,12 +9,15 @@ endif()
 set(ENV{SOURCE_DATE_EPOCH} "${source_date}")
 
 file(REMOVE_RECURSE "${FOLDER}")
-file(MAKE_DIRECTORY "${FOLDER}/platforms" "${FOLDER}/styles" "${FOLDER}/licenses")
+file(MAKE_DIRECTORY "${FOLDER}/licenses")
 
-file(COPY ${PROGRAMS} "${QT_PREFIX}/bin/Qt6Core.dll" "${QT_PREFIX}/bin/Qt6Gui.dll" "${QT_PREFIX}/bin/Qt6Widgets.dll"
-     ${RUNTIME} ${DATA} DESTINATION "${FOLDER}")
-file(COPY "${QT_PREFIX}/plugins/platforms/qwindows.dll" DESTINATION "${FOLDER}/platforms")
-file(COPY "${QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll" DESTINATION "${FOLDER}/styles")
+file(COPY ${PROGRAMS} ${RUNTIME} ${DATA} DESTINATION "${FOLDER}")
+# QT: Qt's DLLs, each as FOLDER=FILE, FOLDER relative to the Windows folder.
+foreach(entry IN LISTS QT)
+  string(REGEX MATCH "^[^=]*" place "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" source "${entry}")
+  file(COPY "${source}" DESTINATION "${FOLDER}/${place}")
+endforeach()
 
 # The player gets no debugging symbols, as with the Debian package: the programs and every
 # DLL beside them (Qt's and the runtime's come with theirs, more than half the folder).

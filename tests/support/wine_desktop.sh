@@ -50,3 +50,26 @@ open_wine_desktop() { # [wine]
     wine_qt_platform none
     unset WINEPATH
 }
+
+# What a copy (Ctrl+C) in a Windows program put on the clipboard, which Wine hands to X,
+# without Windows' line ends: the clipboard is given a mark first, then read until the copy
+# has replaced it, so a slow copy on a busy machine is waited for, not missed.
+copied_text() { # xdotool arguments that make the copy
+    local mark="vijfraad-clipboard-mark-$$" text i
+    printf '%s' "$mark" | xclip -selection clipboard -i >/dev/null 2>&1
+    xdotool "$@" 2>/dev/null
+    for ((i = 0; i < 100; i++)); do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+        if [[ $text != "$mark" ]]; then
+            printf '%s\n' "$text"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The text of a Windows message box, which copies it on Ctrl+C.
+box_text() { # id
+    copied_text windowfocus --sync "$1" key ctrl+c
+}

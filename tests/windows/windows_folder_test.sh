@@ -1,7 +1,7 @@
 #!/bin/bash
-# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals, read from the PE headers and import tables; its binaries and zip are dated at the sources.
+# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals, read from the PE headers and import tables; its binaries and zip are dated at the sources, and Qt's source ships beside them.
 # Usage: windows_folder_test.sh <unpacked Windows folder> <its zip> <mingw-w64 objdump>
-#        <file holding the sources' date> <SHA256SUMS beside the zip>
+#        <file holding the sources' date> <SHA256SUMS beside the zip> <Qt's source tar>
 set -u
 
 folder=$1
@@ -9,6 +9,7 @@ zip=$2
 objdump=$3
 source_date_file=$4
 sums=$5
+qt_source_tar=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -125,11 +126,34 @@ fi
 zipinfo -1 "$zip" >"$work/zip_names"
 LC_ALL=C sort -c "$work/zip_names" 2>/dev/null || fail "the zip's entries are not in name order"
 if (cd "$(dirname "$sums")" && sha256sum --check --quiet "$(basename "$sums")") &&
-    grep -qF "  $(basename "$zip")" "$sums" && grep -qE "  Vijfraad-.*-setup\.exe$" "$sums" && [ "$(wc -l <"$sums")" -eq 2 ]; then
-    ok "$(basename "$sums") lists the zip and the setup program with their digests"
+    grep -qF "  $(basename "$zip")" "$sums" && grep -qE "  Vijfraad-.*-setup\.exe$" "$sums" &&
+    grep -qF "  $(basename "$qt_source_tar")" "$sums" && [ "$(wc -l <"$sums")" -eq 3 ]; then
+    ok "$(basename "$sums") lists the zip, the setup program and Qt's source with their digests"
 else
-    fail "$sums does not list the zip and the setup program with their digests"
+    fail "$sums does not list the zip, the setup program and Qt's source with their digests"
 fi
+
+# Qt's corresponding source: Debian's source package of the version the notice names, whole
+# (dpkg-source checks every file against the .dsc's digests as it unpacks), with the recipe.
+qt_version=$(sed -n 's/^qt6-base \([^ ]*\) source package.*/\1/p; s/^version \([^:]*\): its .dsc.*/\1/p' \
+    "$folder/licenses/Qt-LGPL-3.txt" | tr -d '\r' | tail -n 1)
+tar_folder=$(basename "$qt_source_tar" .tar)
+if [[ -z $qt_version ]]; then
+    fail "licenses/Qt-LGPL-3.txt names no qt6-base source version"
+elif ! grep -qF "$(basename "$qt_source_tar")" "$folder/licenses/Qt-LGPL-3.txt"; then
+    fail "licenses/Qt-LGPL-3.txt does not name $(basename "$qt_source_tar")"
+elif ! tar -C "$work" -xf "$qt_source_tar"; then
+    fail "$qt_source_tar does not unpack"
+elif [ ! -f "$work/$tar_folder/qt6-base_$qt_version.dsc" ] || [ ! -f "$work/$tar_folder/vijfraad-qt-recipe.txt" ]; then
+    fail "$(basename "$qt_source_tar") holds no qt6-base_$qt_version.dsc or recipe in $tar_folder: $(ls "$work/$tar_folder" 2>&1 | tr '\n' ' ')"
+elif ! (cd "$work" && dpkg-source -x "$tar_folder/qt6-base_$qt_version.dsc" unpacked >"$work/dpkg-source.log" 2>&1); then
+    fail "dpkg-source cannot unpack Qt's source: $(tail -n 3 "$work/dpkg-source.log")"
+elif [ ! -f "$work/unpacked/src/widgets/kernel/qwidget.cpp" ] || [ ! -f "$work/unpacked/debian/patches/series" ]; then
+    fail "Qt's source unpacks without Qt Widgets or Debian's patch series"
+else
+    ok "$(basename "$qt_source_tar") holds Debian's qt6-base $qt_version source, which dpkg-source unpacks and patches"
+fi
+rm -rf "$work/$tar_folder" "$work/unpacked"
 
 # The sizes a download is judged by.
 folder_bytes=$(du -sb "$folder" | cut -f1)

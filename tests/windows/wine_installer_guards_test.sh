@@ -351,7 +351,7 @@ await_message_box() {
     wait_for 120 eval 'box=$(message_box); [ -n "$box" ]'
 }
 # What the uninstaller's windows say: the texts inside them, on one line.
-box_text() {
+uninstaller_text() {
     "$wine" "$window_texts" "Vijfraad $version" 2>/dev/null | tr -d '\r' | tr '\n' ' '
 }
 asks_to_close() { # when
@@ -360,7 +360,7 @@ asks_to_close() { # when
         fail "$1: the uninstaller did not ask to close the game"
         return 1
     fi
-    text=$(box_text)
+    text=$(uninstaller_text)
     [[ $text == *"Vijfraad is nog open"*"Sluit het en kies Opnieuw"* ]] \
         || fail "$1: the uninstaller's box says \"$text\", not the Dutch request to close the game"
     # Retry is the box's first button, which Enter presses.
@@ -382,7 +382,7 @@ if hold_file - "$earlier_win\\README.txt"; then
     if await_window 120 "$caption" main; then
         xdotool windowfocus --sync "$main" key Return 2>/dev/null
         if await_message_box; then
-            text=$(box_text)
+            text=$(uninstaller_text)
             [[ $text == *"README.txt kan niet weg"*"Er is niets verwijderd"*"Sluit dat programma en kies Opnieuw"* ]] \
                 || fail "with README.txt held the uninstaller's box says \"$text\", not the Dutch words naming it"
             # Escape answers Cancel.

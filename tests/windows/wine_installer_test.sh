@@ -137,17 +137,13 @@ NoRepair|REG_DWORD|0x1
 EOF
 
 # --- The game from its shortcut ----------------------------------------------------------
-# The hint letters of both inputs, one a line: each box copies its text on Ctrl+C, and
-# Wine hands its clipboard to X.
+# The hint letters of both inputs, one a line: each input copies its text on Ctrl+C.
 hint_letters() { # main window
     local x
     for x in 160 488; do
         xdotool windowfocus --sync "$1" mousemove --window "$1" "$x" 472 click 1 2>/dev/null
         sleep 0.5
-        xdotool key ctrl+a ctrl+c
-        sleep 0.5
-        timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-        echo
+        copied_text key ctrl+a ctrl+c
     done
 }
 
@@ -158,10 +154,7 @@ hint_letters() { # main window
 if ! await_window 60 '^(Vijfraad|wordduel)$' shown; then
     fail "the game showed no window when started from its shortcut"
 elif [ "$(xdotool getwindowname "$shown" 2>/dev/null)" = wordduel ]; then
-    box=$shown
-    xdotool windowfocus --sync "$box" key ctrl+c 2>/dev/null
-    sleep 0.5
-    fail "the game started from its shortcut shows an error box: $(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
+    fail "the game started from its shortcut shows an error box: $(box_text "$shown" | tr '\n' ' ')"
 else
     wait_for 30 has_no_visible_window '^Form2$' || fail "the splash did not go"
     # Each input holds its player's hint letter, the first of a word of the list.

@@ -53,12 +53,6 @@ stop_program() {
 
 # The text of a message box: the box copies its caption and text on Ctrl+C, as Windows'
 # own boxes do, and Wine hands its clipboard to X.
-box_text() { # id
-    xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
-    sleep 0.5
-    timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-
 : >"$work/maps"
 watch_maps "$work/maps" &
 watcher_pid=$!
