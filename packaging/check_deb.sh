@@ -30,17 +30,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
 cmake --preset package >/dev/null
 cmake --build --preset package --parallel "$jobs"
 
-# A fresh folder each time, so an old package cannot be the one checked. CPack writes the
-# package's three members with the packer's umask in their modes, where dpkg-deb always
-# writes 0644: packed under Debian's usual umask, the package does not depend on the caller's.
+# A fresh folder each time, so an old package cannot be the one checked.
 deb_dir=$build_dir/deb
-rm -rf "$deb_dir"
-umask 022
-cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$deb_dir" >"$build_dir/cpack.log" 2>&1 || {
-  cat "$build_dir/cpack.log" >&2
-  echo "FAIL: cpack -G DEB failed" >&2
-  exit 1
-}
+bash "$root/packaging/pack_deb.sh" "$build_dir" "$deb_dir" || { echo "FAIL: the package was not packed" >&2; exit 1; }
 debs=("$deb_dir"/*.deb)
 if [[ ${#debs[@]} -ne 1 || ! -f "${debs[0]}" ]]; then
   echo "FAIL: expected one .deb in $deb_dir, found: ${debs[*]}" >&2
@@ -109,11 +101,8 @@ fi
 # zone may reach the package. (scripts/check-reproducible.sh builds it all again elsewhere.)
 sleep 1
 again_dir=$build_dir/deb-again
-rm -rf "$again_dir"
-if ! TZ=XST-13:45 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$again_dir" \
-  >"$build_dir/cpack-again.log" 2>&1; then
-  cat "$build_dir/cpack-again.log" >&2
-  fail "cpack -G DEB failed the second time"
+if ! TZ=XST-13:45 bash "$root/packaging/pack_deb.sh" "$build_dir" "$again_dir"; then
+  fail "the package was not packed the second time"
 elif cmp -s "$deb" "$again_dir/${deb##*/}"; then
   ok "packed again later, elsewhere in the world, the package is the same"
 else
@@ -122,6 +111,18 @@ fi
 
 # --- The packaged programs ------------------------------------------------------------
 dpkg-deb -x "$deb" "$scratch/root"
+
+# Nothing of the builder's machine: neither the source and build folders nor the builder's
+# home or name.
+builder=$(id -un)
+leaks=("$root" "$build_dir" "$HOME/")
+((${#builder} >= 3)) && leaks+=("/$builder/")
+mapfile -t shipped < <(find "$scratch/root" -type f)
+if python3 "$root/tests/support/leaked_paths.py" "${leaks[@]}" -- "${shipped[@]}" >"$scratch/leaks"; then
+  ok "none of the package's ${#shipped[@]} files names the build's folders or the builder's home or name"
+else
+  fail "paths of the build machine in the package: $(sed "s|^$scratch/root||" "$scratch/leaks" | tr '\n' ';')"
+fi
 
 # The functions glibc can check: every one that has a __NAME_chk twin, but for memcpy, memmove
 # and memset, which the compiler calls plainly whenever it cannot see an object's size (lintian

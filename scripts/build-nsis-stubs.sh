@@ -19,8 +19,8 @@
 # six amd64-unicode stubs and vijfraad-nsis-stubs-recipe.txt: the recipe and the tools that
 # built them. packaging/windows/installer.cmake asks this script for them and lays them over
 # Debian's NSIS data for makensis. The source is fetched as scripts/build-qt-windows.sh fetches
-# Qt's: through apt, checked against the archive's signatures, with a private list of deb-src
-# lines made from the machine's apt sources, and unpacked with dpkg-source, which applies
+# Qt's (scripts/fetch-debian-source.sh): through apt, checked against the archive's signatures,
+# with a private list of deb-src lines made from the machine's apt sources, and unpacked with dpkg-source, which applies
 # Debian's patches; the machine's apt configuration is read, never changed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -85,38 +85,14 @@ done
 # run leaves nothing that looks complete.
 work="$cache/work"
 rm -rf "$work" "$stubs" "$stubs.partial"
-mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/apt/sources.list.d" "$work/download"
+mkdir -p "$work"
 
 # --- The source, through apt with a private deb-src list ------------------------------
-# deb lines become deb-src lines, in both of apt's formats; everything else is kept as it is.
-shopt -s nullglob
-: >"$work/apt/sources.list"
-for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [[ -f $list ]] && sed -E -n 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$list" >>"$work/apt/sources.list"
-done
-for sources in /etc/apt/sources.list.d/*.sources; do
-  sed -E 's/^Types:.*$/Types: deb-src/' "$sources" >"$work/apt/sources.list.d/$(basename "$sources")"
-done
-shopt -u nullglob
-apt_options=(
-  -o "Dir::Etc::SourceList=$work/apt/sources.list"
-  -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
-  -o "Dir::State::Lists=$work/apt/lists"
-  -o "Dir::Cache::Archives=$work/apt/archives"
-  -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
-  -o "APT::Sandbox::User=$(id -un)"
-)
-echo "Fetching the nsis $nsis_version source"
-# A source that cannot be reached only fails its own index: what counts is whether this
-# version's source can then be fetched.
-apt-get "${apt_options[@]}" -q update >"$work/apt-update.log" 2>&1 || true
-if ! (cd "$work/download" && apt-get "${apt_options[@]}" -q source --download-only "nsis=$nsis_version"); then
-  grep -E '^(E|W):' "$work/apt-update.log" >&2 || true
-  echo "apt could not fetch the source of nsis $nsis_version, the installed one (see above): the" >&2
-  echo "machine's apt sources must reach a Debian archive that still offers it (after a security" >&2
-  echo "update, upgrade nsis to the version the archive has); then run this script again" >&2
+bash "$root/scripts/fetch-debian-source.sh" nsis "$nsis_version" "$work/download" || {
+  echo "nsis $nsis_version is the installed one: after a security update, upgrade nsis to the" >&2
+  echo "version the archive has, then run this script again" >&2
   exit 1
-fi
+}
 source_dir="$work/source"
 # apt has checked the files against the signed index; dpkg-source checks them against the .dsc.
 dpkg-source -x "$work/download/nsis_${nsis_version#*:}.dsc" "$source_dir" >"$work/unpack.log" 2>&1 &&

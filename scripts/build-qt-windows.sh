@@ -21,8 +21,8 @@
 # Debian's own. The prefix holds vijfraad-qt-recipe.txt: the recipe and the patches applied.
 #
 # The source comes through apt, checked against the archive's signatures, with a private list
-# of deb-src lines made from the machine's own apt sources: the machine's apt configuration is
-# read, never changed. It is unpacked as Debian unpacks it, with dpkg-source, which applies
+# of deb-src lines made from the machine's own apt sources (scripts/fetch-debian-source.sh):
+# the machine's apt configuration is read, never changed. It is unpacked as Debian unpacks it, with dpkg-source, which applies
 # debian/patches/series: the security fixes Debian's own Qt carries are in this one too. The
 # downloaded files stay in the cache (about 46 MB), as the Windows artefacts ship them.
 set -euo pipefail
@@ -53,12 +53,16 @@ toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 # folders are mapped to fixed names, so that neither the builder's paths nor their user name
 # reach the DLLs, and one recipe gives the same DLLs wherever it is built.
 path_maps="-ffile-prefix-map=<source>=/qtbase -ffile-prefix-map=<build>=/qtbase-build"
+# Qt packs its MIME database with gzip, whose header carries the time of packing unless
+# SOURCE_DATE_EPOCH is set: the build takes the source's own date, as Debian's builds do.
+source_date="the date of the source's newest debian/changelog entry"
 
 recipe() {
   echo "Qt for 64-bit Windows from Debian's qt6-base $qt_source_version, unpacked with dpkg-source -x"
   echo "patches left out: ${skipped_patches[*]:-none}"
   echo "configure: ${configure_options[*]}"
   echo "C and C++ flags: $path_maps"
+  echo "SOURCE_DATE_EPOCH: $source_date"
   echo "toolchain, compiler and linker flags ($(basename "$toolchain"), comments left out):"
   # Comments may change without a rebuild; every setting counts.
   sed -E -e '/^[[:space:]]*(#|$)/d' "$toolchain"
@@ -84,65 +88,25 @@ case "${1:-}" in
 esac
 (($# <= arguments)) && { [[ $mode != source-tar ]] || (($# == 3)); } || { echo "$usage" >&2; exit 2; }
 
-# --- The source, through apt with a private deb-src list ------------------------------
-# Debian's source files of one qt6-base revision, in the cache; fetched once, into a folder of
-# another name renamed last, so an interrupted fetch leaves nothing that looks complete.
+# --- The source, through apt (scripts/fetch-debian-source.sh) -------------------------
+# Debian's source files of one qt6-base revision, in the cache, fetched once.
 source_files_dir() { # version
   echo "$cache_root/qt6-base-${1#*:}-source"
 }
 fetch_source() { # version
-  local version=$1 files
-  files=$(source_files_dir "$version")
+  local files
+  files=$(source_files_dir "$1")
   [[ -d $files ]] && return 0
   # One fetch at a time, apart from the build's own lock: a suite build that only needs the
   # source never waits for a Qt build.
   mkdir -p "$cache_root"
   exec 8>"$cache_root/.qt6-base-source.lock"
   flock 8
-  [[ -d $files ]] && return 0
-  local apt_dir="$files.apt"
-  rm -rf "$apt_dir" "$files.partial"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d" "$files.partial"
-  # deb lines become deb-src lines, in both of apt's formats; everything else is kept as it is.
-  shopt -s nullglob
-  : >"$apt_dir/sources.list"
-  local list sources
-  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f $list ]] && sed -E -n 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$list" >>"$apt_dir/sources.list"
-  done
-  for sources in /etc/apt/sources.list.d/*.sources; do
-    sed -E 's/^Types:.*$/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
-  done
-  shopt -u nullglob
-  local apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache::Archives=$apt_dir/archives"
-    -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
-    -o "APT::Sandbox::User=$(id -un)"
-  )
-  echo "Fetching Debian's qt6-base $version source into $files"
-  # A source that cannot be reached (a third-party archive, say) only fails its own index:
-  # what counts is whether the Debian source can then be fetched.
-  apt-get "${apt_options[@]}" -q update >"$apt_dir/update.log" 2>&1 || true
-  if ! (cd "$files.partial" && apt-get "${apt_options[@]}" -q source --download-only "qt6-base=$version"); then
-    grep -E '^(E|W):' "$apt_dir/update.log" >&2 || true
-    local offered
-    offered=$(apt-cache "${apt_options[@]}" showsrc qt6-base 2>/dev/null | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
-    echo "apt could not fetch the qt6-base $version source (see above)." >&2
-    if [[ -n $offered ]]; then
-      echo "The machine's apt sources offer qt6-base ${offered% } only: bring the Linux Qt up to" >&2
-      echo "date (apt-get install --only-upgrade qt6-base-dev qt6-base-dev-tools), and the Windows Qt follows it" >&2
-    else
-      echo "The machine's apt sources offer no qt6-base source at all: they must reach a Debian 12" >&2
-      echo "(bookworm) archive; then run this script again" >&2
-    fi
-    rm -rf "$apt_dir" "$files.partial"
+  bash "$root/scripts/fetch-debian-source.sh" qt6-base "$1" "$files" || {
+    echo "Bring the Linux Qt up to date (apt-get install --only-upgrade qt6-base-dev qt6-base-dev-tools)," >&2
+    echo "and the Windows Qt follows it; the apt sources must reach a Debian 12 (bookworm) archive" >&2
     exit 1
-  fi
-  rm -rf "$apt_dir"
-  mv "$files.partial" "$files"
+  }
 }
 
 if [[ $mode == source-tar ]]; then
@@ -208,7 +172,7 @@ echo "patches, into $cache"
 echo "(about 35 minutes on two otherwise idle cores; later builds of the suite use it from there)."
 
 bash "$root/scripts/install-deps.sh" windows
-for tool in apt-get dpkg-source flock x86_64-w64-mingw32-g++-posix; do
+for tool in apt-get dpkg-source dpkg-parsechangelog flock x86_64-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run bash scripts/install-deps.sh windows as root" >&2; exit 1; }
 done
 
@@ -246,6 +210,8 @@ mkdir -p "$build"
 cd "$build"
 flags=${path_maps//<source>/$source_dir}
 flags=${flags//<build>/$build}
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
+export SOURCE_DATE_EPOCH
 CFLAGS=$flags CXXFLAGS=$flags "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" \
   -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -GNinja >"$work/configure.log" 2>&1 || {

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package, the Windows zip and the setup program twice from the last commit, in two clones whose paths differ in depth, minutes apart, in other time zones and under other umasks, and fails unless each artefact comes out the same, byte for byte.
+# Builds the Debian package and the Windows artefacts twice from the last commit, in two clones whose paths differ in depth, minutes apart, in other time zones, locales, home and cache folders and under other umasks, and fails unless each artefact comes out the same, byte for byte.
 #
 # Usage: check-reproducible.sh [deb] [windows]     (both when neither is named)
 # The clones lie in build/reproducible/ and are made afresh: uncommitted changes are not in
 # them. Each build runs as the project's own scripts run it (the package and windows-package
 # presets, CPack), with SOURCE_DATE_EPOCH unset, so the date comes from the commit. Where
 # two artefacts differ, diffoscope's report lands in build/reproducible/. The Windows builds
-# use the Qt for Windows the windows presets find for this clone
-# (VIJFRAAD_QT_WINDOWS_PREFIX, or the cached or prebuilt archive beside it), both the same
-# one. The four builds, without the tests, take about five minutes on two idle cores;
-# scripts/test.sh runs it.
+# use the Qt for Windows the windows presets find for this clone (VIJFRAAD_QT_WINDOWS_PREFIX,
+# or the cached one): the first from the caller's cache, the second from a copy of it in a
+# cache folder of its own, so that the Qt lies at another path. The four builds, without the
+# tests, take about five minutes on two idle cores; scripts/test.sh runs it.
 # JOBS caps the builds' parallel jobs (default: all cores).
 # Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
 set -euo pipefail
@@ -33,8 +33,12 @@ missing=()
 for tool in git cmake cpack sha256sum diffoscope; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
+# The second build's locale, which must be there to make a difference.
+if ! locale -a 2>/dev/null | grep -qix 'nl_NL\.utf-\?8'; then
+  missing+=("the locale nl_NL.UTF-8")
+fi
 if ((${#missing[@]} > 0)); then
-  echo "missing tool(s): ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+  echo "missing: ${missing[*]} (scripts/install-deps.sh installs them)" >&2
   exit 2
 fi
 
@@ -57,10 +61,15 @@ fi
 rm -rf "$work"
 # Paths of different depth and length: anything of them left in an artefact shows.
 clones=("$work/one/vijfraad" "$work/two/a/deeper/folder/vijfraad")
-# What else differs between two builders: the time zone (POSIX form, no zone files needed)
-# and the umask. The clock differs by itself, the second build starting minutes after the first.
+# What else differs between two builders: the time zone (POSIX form, no zone files needed),
+# the umask, the locale (one writes a decimal comma), the home folder and the cache that holds
+# the Qt for Windows. The clock differs by itself, the second build starting minutes after
+# the first.
 zones=("UTC0" "XST-13:45")
 umasks=(022 002)
+locales=(C.UTF-8 nl_NL.UTF-8)
+homes=("$work/one/home" "$work/two/another/home")
+caches=("${XDG_CACHE_HOME:-$HOME/.cache}" "$work/two/cache")
 
 # The artefacts of one kind, one pattern a line relative to a clone, their SHA256SUMS last.
 artefacts_of() { # kind
@@ -68,25 +77,39 @@ artefacts_of() { # kind
   deb) printf '%s\n' 'build/package/deb/vijfraad_*_amd64.deb' build/package/deb/SHA256SUMS ;;
   windows)
     printf '%s\n' 'build/windows-package/Vijfraad-*-windows-x64.zip' \
-      'build/windows-package/Vijfraad-*-setup.exe' build/windows-package/SHA256SUMS
+      'build/windows-package/Vijfraad-*-setup.exe' 'build/windows-package/Vijfraad-*-qt-source.tar' \
+      build/windows-package/SHA256SUMS
     ;;
   esac
 }
 
-build() { # clone zone umask kind
-  local clone=$1 zone=$2 mask=$3 kind=$4
+# The second cache gets what the first holds for this clone's Windows build, linked where the
+# file system allows: the Qt for Windows of the current recipe, the Qt source files and the
+# NSIS stubs, each under the name the scripts give it.
+copy_windows_cache() { # from to
+  local from=$1/vijfraad to=$2/vijfraad item relative
+  [[ -z ${VIJFRAAD_QT_WINDOWS_PREFIX:-} ]] || return 0
+  for item in "$(XDG_CACHE_HOME=$1 bash "$root/scripts/build-qt-windows.sh" --prefix)" \
+    "$(XDG_CACHE_HOME=$1 bash "$root/scripts/build-nsis-stubs.sh" --prefix)" "$from"/qt6-base-*-source; do
+    [[ -e $item ]] || continue
+    relative=${item#"$from"/}
+    mkdir -p "$to/$(dirname "$relative")"
+    cp -al "$item" "$to/$relative" 2>/dev/null || cp -a "$item" "$to/$relative"
+  done
+}
+
+build() { # clone zone umask locale home cache kind
+  local clone=$1 zone=$2 mask=$3 locale=$4 home=$5 cache=$6 kind=$7
   (
     cd "$clone"
     umask "$mask"
-    export TZ=$zone
+    export TZ=$zone LC_ALL=$locale LANG=$locale HOME=$home XDG_CACHE_HOME=$cache
     unset SOURCE_DATE_EPOCH
     case $kind in
     deb)
       cmake --preset package
       cmake --build --preset package --parallel "$jobs"
-      # As packaging/check_deb.sh packs: CPack puts the umask into the modes of the package's
-      # three members (nothing else of the package depends on it).
-      (umask 022 && cpack --config build/package/CPackConfig.cmake -G DEB -B build/package/deb)
+      bash packaging/pack_deb.sh build/package build/package/deb
       ;;
     windows)
       cmake --preset windows-package
@@ -98,17 +121,19 @@ build() { # clone zone umask kind
 
 for i in 0 1; do
   clone=${clones[$i]}
-  mkdir -p "$(dirname "$clone")"
+  mkdir -p "$(dirname "$clone")" "${homes[$i]}"
   git clone --quiet --no-checkout "$root" "$clone"
   git -C "$clone" checkout --quiet --detach "$commit"
+  ((i == 0)) || [[ " ${kinds[*]} " != *" windows "* ]] || copy_windows_cache "${caches[0]}" "${caches[1]}"
   for kind in "${kinds[@]}"; do
     started=$SECONDS
-    if ! build "$clone" "${zones[$i]}" "${umasks[$i]}" "$kind"; then
+    if ! build "$clone" "${zones[$i]}" "${umasks[$i]}" "${locales[$i]}" "${homes[$i]}" "${caches[$i]}" "$kind"; then
       tail -n 40 "$clone-$kind.log" >&2
       echo "FAIL: the $kind build in ${clone#"$root"/} failed (log: ${clone#"$root"/}-$kind.log)" >&2
       exit 1
     fi
-    echo "built $kind in ${clone#"$root"/} (TZ=${zones[$i]}, umask ${umasks[$i]}) in $((SECONDS - started)) s"
+    echo "built $kind in ${clone#"$root"/} (TZ=${zones[$i]}, umask ${umasks[$i]}, ${locales[$i]}," \
+      "HOME=${homes[$i]#"$root"/}, XDG_CACHE_HOME=${caches[$i]#"$root"/}) in $((SECONDS - started)) s"
   done
   # However fast the builds, the second starts on a later second than the first ended.
   sleep 2

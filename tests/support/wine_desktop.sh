@@ -73,3 +73,17 @@ copied_text() { # xdotool arguments that make the copy
 box_text() { # id
     copied_text windowfocus --sync "$1" key ctrl+c
 }
+
+# Starts the game in a folder, as its Start-menu shortcut does (app_pid names its process),
+# and waits until its main window is up and alone: the splash gone and no message up. Sets
+# the variable named to the main window's id, from the search that found it.
+# Returns 1 where no main window came, 2 where it was not left alone.
+start_game_alone() { # folder variable
+    (cd "$1" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
+    app_pid=$!
+    await_window 120 '^Vijfraad$' "$2" || return 1
+    local shown=${!2}
+    # Alone only when a search finds the main window and nothing else: a search made while
+    # the splash goes can come back empty.
+    wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad|wordduel)$")" = "$shown" ]' || return 2
+}

@@ -1,7 +1,8 @@
 #!/bin/bash
-# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals, read from the PE headers and import tables; its binaries and zip are dated at the sources, and Qt's source ships beside them.
+# The Windows folder holds what its programs load and nothing else, stripped and hardened, within its size goals, read from the PE headers and import tables; its binaries and zip are dated at the sources, they name no path of the build machine, and Qt's source ships beside them.
 # Usage: windows_folder_test.sh <unpacked Windows folder> <its zip> <mingw-w64 objdump>
 #        <file holding the sources' date> <SHA256SUMS beside the zip> <Qt's source tar>
+#        <source folder> <build folder> <Qt prefix>
 set -u
 
 folder=$1
@@ -10,6 +11,9 @@ objdump=$3
 source_date_file=$4
 sums=$5
 qt_source_tar=$6
+source_dir=$7
+build_dir=$8
+qt_prefix=$9
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -154,6 +158,17 @@ else
     ok "$(basename "$qt_source_tar") holds Debian's qt6-base $qt_version source, which dpkg-source unpacks and patches"
 fi
 rm -rf "$work/$tar_folder" "$work/unpacked"
+
+# Nothing of the builder's machine: neither the suite's source and build folders, nor the Qt
+# prefix or the folders Qt was built in (under any cache), nor the builder's home or name.
+builder=$(id -un)
+leaks=("$source_dir" "$build_dir" "$qt_prefix" /vijfraad/qt6-windows- "$HOME/")
+((${#builder} >= 3)) && leaks+=("/$builder/")
+if (cd "$folder" && python3 "$(dirname "$0")/../support/leaked_paths.py" "${leaks[@]}" -- $(cat "$work/binaries")) >"$work/leaks"; then
+    ok "no program or DLL names the build's folders, the Qt's, or the builder's home or name"
+else
+    fail "paths of the build machine in the folder: $(tr '\n' ';' <"$work/leaks")"
+fi
 
 # The sizes a download is judged by.
 folder_bytes=$(du -sb "$folder" | cut -f1)

@@ -41,13 +41,7 @@ absent_cells=(
 # the window text colour given, and its outline black.
 check_scheme() { # scheme ground text
     local scheme=$1 ground=$2 text=$3 main entry what area edge counts outline width cells letters dark
-    (cd "$work/game" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
-    app_pid=$!
-    await_window 120 '^Vijfraad$' main || give_up "$scheme: the main window did not appear"
-    # Gone only when a search finds the main window and nothing else: a search made while
-    # the splash goes can come back empty.
-    wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' \
-        || give_up "$scheme: the splash did not go"
+    start_game_alone "$work/game" main || give_up "$scheme: the main window did not appear alone"
     # The guesses are shown once a cell marked in place turns red: player 1's last, "l",
     # and player 2's fourth, "e", each read at its lower right corner, clear of its letter.
     guess "$main" 160 tafel

@@ -68,11 +68,7 @@ measure() { # scheme id entries...
 # Plays in the prefix's present scheme and measures every text against its ground.
 check_scheme() { # scheme
     local scheme=$1 main box
-    (cd "$work/game" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
-    app_pid=$!
-    await_window 120 '^Vijfraad$' main || give_up "$scheme: the main window did not appear"
-    wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' \
-        || give_up "$scheme: the splash did not go"
+    start_game_alone "$work/game" main || give_up "$scheme: the main window did not appear alone"
     # Each guess has shown once a cell marked in place turns red, read at its lower right
     # corner, clear of its letter.
     guess "$main" 160 lepel

@@ -29,12 +29,11 @@ installed="$profile/AppData/Local/Programs/Vijfraad"
 # letter: with a secret drawn at random, that cell could be a circle, whose antialiased
 # rim never reads as one colour.
 one_word_list "$installed/vijfletters.txt" laden crlf
-# Started from its folder, as its Start-menu shortcut does.
-(cd "$installed" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
-app_pid=$!
-await_window 120 '^Vijfraad$' main || give_up "the installed game showed no main window"
-wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad|wordduel)$")" = "$main" ]' \
-    || fail "the splash did not go, or a message came up: $(visible_windows '^wordduel$')"
+start_game_alone "$installed" main
+case $? in
+1) give_up "the installed game showed no main window" ;;
+2) fail "the splash did not go, or a message came up: $(visible_windows '^wordduel$')" ;;
+esac
 # Row 0's first cell is hidden until a guess; then it is a square (l in place) whose bottom
 # outline, clear of its letter, is black.
 ground=$(pixels_of "$main" 20,377)
