@@ -62,9 +62,10 @@ private:
     game::ClockSeededRandom m_random;
 };
 
-// The real path: the click marks the board, and the pending paints of the
-// changed controls are delivered and flushed, as the event loop would.
-void BM_GuessUntilPainted(benchmark::State &state)
+// Times player 1's wrong guess, from the click through whatever paint follows.
+// A template, so no call through a std::function is timed with the guess.
+template <typename Paint>
+void timeGuesses(benchmark::State &state, Paint paint)
 {
     Scene scene;
     for (auto _ : state) {
@@ -72,23 +73,25 @@ void BM_GuessUntilPainted(benchmark::State &state)
         scene.prepareGuess();
         state.ResumeTiming();
         QTest::mouseClick(scene.window->button(1), Qt::LeftButton);
+        paint(*scene.window);
+    }
+}
+
+// The real path: the click marks the board, and the pending paints of the
+// changed controls are delivered and flushed, as the event loop would.
+void BM_GuessUntilPainted(benchmark::State &state)
+{
+    timeGuesses(state, [](TForm1 &) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-    }
+    });
 }
 BENCHMARK(BM_GuessUntilPainted)->Unit(benchmark::kMicrosecond);
 
 // The worst case: after the click the whole window is painted again.
 void BM_GuessWithFullRepaint(benchmark::State &state)
 {
-    Scene scene;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.prepareGuess();
-        state.ResumeTiming();
-        QTest::mouseClick(scene.window->button(1), Qt::LeftButton);
-        scene.window->repaint();
-    }
+    timeGuesses(state, [](TForm1 &window) { window.repaint(); });
 }
 BENCHMARK(BM_GuessWithFullRepaint)->Unit(benchmark::kMicrosecond);
 

@@ -43,12 +43,8 @@ TEST(ErrorBoxText, AddsAFullStopOnlyAfterCharactersAboveIt)
 
 namespace {
 
-struct SeenDialog
+struct SeenDialog : SeenMessageBox
 {
-    QString objectName;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
     bool modal = false;
@@ -66,13 +62,7 @@ struct SeenDialog
 SeenDialog showAndDismiss(const std::function<void()> &show)
 {
     SeenDialog seen;
-    dismissNextModalDialog([&seen](QWidget *widget) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        ASSERT_NE(box, nullptr);
-        seen.objectName = box->objectName();
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
+    dismissNextMessageBox(seen, [&seen](QMessageBox *box) {
         seen.format = box->textFormat();
         for (QAbstractButton *button : box->buttons())
             seen.buttons << button->text();

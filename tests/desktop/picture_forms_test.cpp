@@ -31,12 +31,8 @@ QImage smallPicture()
     return picture;
 }
 
-struct SeenBox
+struct SeenBox : SeenMessageBox
 {
-    QString objectName;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool anyWindowShown = true;
 };
 
@@ -44,13 +40,7 @@ struct SeenBox
 // window was already on screen when it came.
 std::unique_ptr<TForm2> createForm2ExpectingError(SeenBox &seen)
 {
-    dismissNextModalDialog([&seen](QWidget *widget) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        ASSERT_NE(box, nullptr);
-        seen.objectName = box->objectName();
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
+    dismissNextMessageBox(seen, [&seen](QMessageBox *box) {
         seen.anyWindowShown = false;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window != box && window->isVisible())

@@ -70,6 +70,20 @@ void dismissNextModalDialog(std::function<void(QWidget *)> examine)
     timer->start();
 }
 
+void dismissNextMessageBox(SeenMessageBox &seen, std::function<void(QMessageBox *)> examine)
+{
+    dismissNextModalDialog([&seen, examine = std::move(examine)](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        ASSERT_NE(box, nullptr);
+        seen.objectName = box->objectName();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        if (examine)
+            examine(box);
+    });
+}
+
 namespace {
 
 // The system's own words for an error code in the language of the locale the test runs

@@ -3,6 +3,7 @@
 #define TESTS_DESKTOP_TEST_SUPPORT_H
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +30,19 @@ private:
 // Waits, inside the event loop of whatever runs next, for a modal dialog; hands it to
 // examine and then accepts it.
 void dismissNextModalDialog(std::function<void(QWidget *)> examine);
+
+// What any message box says, as a test notes it while the box is up.
+struct SeenMessageBox
+{
+    QString objectName;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// dismissNextModalDialog for a dialog that must be a message box: notes what it says in
+// seen, then hands it to examine, if any, for whatever else the test looks at.
+void dismissNextMessageBox(SeenMessageBox &seen, std::function<void(QMessageBox *)> examine = {});
 
 // The file-system cases that keep a file from being opened, as the tests make them.
 enum class OpenRefusal {

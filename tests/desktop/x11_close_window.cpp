@@ -1,25 +1,10 @@
 // Asks an X11 window to close the way a window manager does, with WM_DELETE_WINDOW, for
 // X servers that run no window manager to do it.
-#include <xcb/xcb.h>
+#include "x11_connection.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,18 +20,15 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "%s: cannot connect to the X server\n", argv[0]);
-        xcb_disconnect(connection);
+    xcb_connection_t *connection = x11::connect(argv[0]);
+    if (!connection)
         return 1;
-    }
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window);
-    event.type = atom(connection, "WM_PROTOCOLS");
-    event.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    event.type = x11::atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = x11::atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
 
     const xcb_void_cookie_t cookie = xcb_send_event_checked(

@@ -1,6 +1,6 @@
 // A panel along the top or bottom edge of the screen that reserves its strip through _NET_WM_STRUT_PARTIAL, as a desktop's task bar or top bar does.
 // Usage: x11_dock top|bottom THICKNESS; stays until killed.
-#include <xcb/xcb.h>
+#include "x11_connection.h"
 
 #include <array>
 #include <cstdio>
@@ -9,21 +9,11 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
 void setCardinals(xcb_connection_t *connection, xcb_window_t window, const char *property,
                   xcb_atom_t type, const uint32_t *values, uint32_t count)
 {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, property), type, 32,
-                        count, values);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, x11::atom(connection, property), type,
+                        32, count, values);
 }
 
 } // namespace
@@ -36,12 +26,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s top|bottom THICKNESS\n", argv[0]);
         return 2;
     }
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "%s: cannot connect to the X server\n", argv[0]);
-        xcb_disconnect(connection);
+    xcb_connection_t *connection = x11::connect(argv[0]);
+    if (!connection)
         return 1;
-    }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const uint16_t width = screen->width_in_pixels;
     const auto y = static_cast<int16_t>(top ? 0 : screen->height_in_pixels - thickness);
@@ -51,7 +38,7 @@ int main(int argc, char *argv[])
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, y, width,
                       static_cast<uint16_t>(thickness), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL, &background);
-    const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t dock = x11::atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     setCardinals(connection, window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, &dock, 1);
     // left, right, top, bottom, then the start and end of each strip along its edge.
     std::array<uint32_t, 12> strut{};

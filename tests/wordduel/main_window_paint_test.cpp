@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <initializer_list>
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -23,6 +25,15 @@ bool isDark(const QColor &colour)
     return colour.red() < 80 && colour.green() < 80 && colour.blue() < 80;
 }
 
+// A point of the client area and the colour it must show; what says why, where the
+// point alone does not.
+struct PixelSample
+{
+    int x, y;
+    QColor colour;
+    const char *what = "";
+};
+
 class PaintTest : public GameWindowTest
 {
 protected:
@@ -30,6 +41,14 @@ protected:
     QColor at(const QImage &screen, int x, int y) const
     {
         return screen.pixelColor(window->clientArea()->mapTo(window.get(), QPoint(x, y)));
+    }
+
+    void expectColours(const QImage &screen, std::initializer_list<PixelSample> samples) const
+    {
+        for (const PixelSample &sample : samples) {
+            SCOPED_TRACE(testing::Message() << sample.x << "," << sample.y << " " << sample.what);
+            EXPECT_EQ(at(screen, sample.x, sample.y), sample.colour);
+        }
     }
 
     // Player 1 guesses "could" against "loved": absent, exact, absent,
@@ -45,12 +64,6 @@ protected:
     }
 };
 
-struct CellSample
-{
-    int x, y;
-    QColor colour;
-};
-
 TEST_F(PaintTest, EachCellOfTheGuessShowsItsMarkAtItsCentre)
 {
     playPosition();
@@ -58,15 +71,11 @@ TEST_F(PaintTest, EachCellOfTheGuessShowsItsMarkAtItsCentre)
     // Player 1's letters C, O, U, L, D are hollow in the middle, so the
     // centres of Shape1..Shape5 show the marks; player 2's V, O, W, I, L are
     // not, so Shape6..Shape10 are read just inside their lower right corners.
-    const CellSample centres[] = {
+    expectColours(screen, {
         {65, 377, kBackground},  {115, 377, kRed}, {163, 377, kBackground}, {213, 377, kYellow},
         {267, 377, kRed},        {424, 398, kBackground}, {474, 398, kRed},  {522, 398, kBackground},
         {574, 398, kBackground}, {619, 398, kRed},
-    };
-    for (const CellSample &centre : centres) {
-        SCOPED_TRACE(testing::Message() << centre.x << "," << centre.y);
-        EXPECT_EQ(at(screen, centre.x, centre.y), centre.colour);
-    }
+    });
 }
 
 TEST_F(PaintTest, AnAbsentMarkShowsOnlyItsOutlineOnTheWindowColour)
@@ -124,31 +133,20 @@ TEST_F(PaintTest, ACirclesUnpaintedCornersShowWhatLiesBehindThem)
     EXPECT_EQ(at(screen, 241, 354), kRed);        // Shape5's red
 }
 
-struct OverlapPixel
-{
-    const char *what;
-    int x, y;
-    QColor colour;
-};
-
 TEST_F(PaintTest, WhereCellsOverlapTheCellOnTopIsSeen)
 {
     playPosition();
     const QImage screen = screenImage(*window);
-    const OverlapPixel pixels[] = {
+    expectColours(screen, {
         // Player 1, row 0: red Shape2 (88..141) over absent Shape3 (136..189).
-        {"row 0, left on top", 139, 354, kRed},
+        {139, 354, kRed, "row 0, left on top"},
         // Player 1, row 1: red Shape12 (88..141) over absent Shape13 (138..191).
-        {"row 1, left on top", 139, 250, kRed},
+        {139, 250, kRed, "row 1, left on top"},
         // Player 2, row 0: absent Shape9 (520..577) over red Shape10 (568..622).
-        {"player 2 row 0, left on top", 572, 360, kBackground},
+        {572, 360, kBackground, "player 2 row 0, left on top"},
         // Player 2, row 1: red Shape20 (568..622) over absent Shape19 (520..577).
-        {"player 2 row 1, right on top", 572, 256, kRed},
-    };
-    for (const OverlapPixel &pixel : pixels) {
-        SCOPED_TRACE(pixel.what);
-        EXPECT_EQ(at(screen, pixel.x, pixel.y), pixel.colour);
-    }
+        {572, 256, kRed, "player 2 row 1, right on top"},
+    });
 }
 
 TEST_F(PaintTest, RowTextsAreDrawnOverTheirCells)

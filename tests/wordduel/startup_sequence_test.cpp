@@ -85,6 +85,23 @@ protected:
         poll->start(2);
     }
 
+    // Runs the program with the closer watch makes answering its reports, and closes the
+    // main window as soon as the loop starts. The closer goes when the loop ends, while the
+    // application its timer runs in is still there; reports keeps what it answered.
+    int runAnsweringReports(std::unique_ptr<ModalBoxCloser> &closer, QStringList &reports,
+                            const std::function<void(StartStep)> &watch)
+    {
+        return run([&](StartStep step) {
+            watch(step);
+            if (step == StartStep::LoopStarting) {
+                closeMainWindowWhen([] { return true; });
+            } else if (step == StartStep::LoopEnded) {
+                reports = closer->texts();
+                closer.reset();
+            }
+        });
+    }
+
     bool logged(const std::string &entry) const
     {
         return std::find(log.begin(), log.end(), entry) != log.end();
@@ -189,7 +206,7 @@ TEST_F(StartSequenceTest, ReportsAMissingPictureOnceBeforeTheSplashIsShownWhichT
     QStringList reports;
     bool splashShownWhenReported = true;
     QImage shownSplash;
-    const int exitCode = run([&](StartStep step) {
+    const int exitCode = runAnsweringReports(closer, reports, [&](StartStep step) {
         switch (step) {
         case StartStep::ApplicationInitialised:
             closer = std::make_unique<ModalBoxCloser>([&](QMessageBox &) {
@@ -203,13 +220,6 @@ TEST_F(StartSequenceTest, ReportsAMissingPictureOnceBeforeTheSplashIsShownWhichT
             break;
         case StartStep::SplashShown:
             shownSplash = splash->grab().toImage();
-            break;
-        case StartStep::LoopStarting:
-            closeMainWindowWhen([] { return true; });
-            break;
-        case StartStep::LoopEnded:
-            reports = closer->texts();
-            closer.reset();
             break;
         default:
             break;
@@ -241,26 +251,15 @@ TEST_F(StartSequenceTest, SplashGoesAtItsTimeWhileTheWordListReportIsStillOpen)
     std::unique_ptr<ModalBoxCloser> closer;
     QStringList reports;
     bool splashGoneWhileReportOpen = false;
-    const int exitCode = run([&](StartStep step) {
-        switch (step) {
-        case StartStep::SplashShown:
-            EXPECT_TRUE(splash && splash->isVisible());
-            // Left open until the splash has gone, or for ten seconds at the most.
-            closer = std::make_unique<ModalBoxCloser>([&, opened = QDeadlineTimer(10000)](QMessageBox &) {
-                splashGoneWhileReportOpen = splash.isNull();
-                return splashGoneWhileReportOpen || opened.hasExpired();
-            });
-            break;
-        case StartStep::LoopStarting:
-            closeMainWindowWhen([] { return true; });
-            break;
-        case StartStep::LoopEnded:
-            reports = closer->texts();
-            closer.reset();
-            break;
-        default:
-            break;
-        }
+    const int exitCode = runAnsweringReports(closer, reports, [&](StartStep step) {
+        if (step != StartStep::SplashShown)
+            return;
+        EXPECT_TRUE(splash && splash->isVisible());
+        // Left open until the splash has gone, or for ten seconds at the most.
+        closer = std::make_unique<ModalBoxCloser>([&, opened = QDeadlineTimer(10000)](QMessageBox &) {
+            splashGoneWhileReportOpen = splash.isNull();
+            return splashGoneWhileReportOpen || opened.hasExpired();
+        });
     });
 
     EXPECT_EQ(exitCode, 0);
