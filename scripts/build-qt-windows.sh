@@ -22,9 +22,10 @@
 #
 # The source comes through apt, checked against the archive's signatures, with a private list
 # of deb-src lines made from the machine's own apt sources (scripts/fetch-debian-source.sh):
-# the machine's apt configuration is read, never changed. It is unpacked as Debian unpacks it, with dpkg-source, which applies
-# debian/patches/series: the security fixes Debian's own Qt carries are in this one too. The
-# downloaded files stay in the cache (about 46 MB), as the Windows artefacts ship them.
+# the machine's apt configuration is read, never changed. It is unpacked as Debian unpacks
+# it, with dpkg-source, which applies debian/patches/series: the security fixes Debian's own
+# Qt carries are in this one too. The downloaded files stay in the cache (about 46 MB), as
+# the Windows artefacts ship them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -77,16 +78,20 @@ prebuilt="${VIJFRAAD_QT_WINDOWS_SHARED:-$root/../shared/qt6-windows}/qt6-windows
 
 usage="usage: $0 [--if-needed | --recipe | --prefix | --source-tar FILE PREFIX]"
 mode=build
-arguments=1
+arguments_allowed=1
 case "${1:-}" in
   "") ;;
   --if-needed) mode=if-needed ;;
   --recipe) recipe; exit 0 ;;
   --prefix) echo "$prefix"; exit 0 ;;
-  --source-tar) mode=source-tar arguments=3 ;;
+  --source-tar) mode=source-tar arguments_allowed=3 ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
-(($# <= arguments)) && { [[ $mode != source-tar ]] || (($# == 3)); } || { echo "$usage" >&2; exit 2; }
+# --source-tar takes exactly its two; every other mode none.
+if [[ $mode == source-tar ]] && (($# != 3)) || (($# > arguments_allowed)); then
+  echo "$usage" >&2
+  exit 2
+fi
 
 # --- The source, through apt (scripts/fetch-debian-source.sh) -------------------------
 # Debian's source files of one qt6-base revision, in the cache, fetched once.
