@@ -9,7 +9,8 @@ bool runsAsRoot();
 // Runs the current test once more in a copy of this test program as the user nobody
 // (through setpriv from util-linux) and fails the current test unless it ran and passed
 // there. The copy lies in a fresh folder that everyone may enter, since the build folder
-// may lie where nobody cannot reach it.
+// may lie where nobody cannot reach it; so does a copy of the offscreen platform's screen
+// file, which QT_QPA_PLATFORM then names.
 void rerunCurrentTestUnprivileged();
 
 #endif

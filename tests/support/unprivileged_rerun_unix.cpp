@@ -1,14 +1,17 @@
-// Reruns one test case as nobody: a copy of the test program in a folder nobody can reach, started through setpriv.
+// Reruns one test case as nobody: a copy of the test program, and of every file it is told to read, in a folder nobody can reach, started through setpriv.
 #include "unprivileged_rerun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -49,6 +52,30 @@ private:
     fs::path m_path;
 };
 
+// The offscreen platform's screen file, named in QT_QPA_PLATFORM's configfile option, lies
+// in the build folder, which may be root's alone: it is copied beside the program and the
+// option renamed to the copy. Qt splits the options at colons, so the name ends at one.
+std::string platformWithScreenCopy(const fs::path &folder, std::error_code &error)
+{
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr)
+        return {};
+    std::string value = platform;
+    static constexpr std::string_view option = "configfile=";
+    const std::size_t start = value.find(option);
+    if (start == std::string::npos)
+        return value;
+    const std::size_t nameStart = start + option.size();
+    const std::size_t nameEnd = std::min(value.find(':', nameStart), value.size());
+    const fs::path screen = value.substr(nameStart, nameEnd - nameStart);
+    const fs::path copy = folder / "screen.json";
+    fs::copy_file(screen, copy, error);
+    if (!error)
+        fs::permissions(copy, fs::perms(0644), error);
+    value.replace(nameStart, nameEnd - nameStart, copy.string());
+    return value;
+}
+
 } // namespace
 
 bool runsAsRoot()
@@ -77,12 +104,19 @@ void rerunCurrentTestUnprivileged()
     fs::permissions(program, fs::perms(0755), error);
     ASSERT_FALSE(error) << error.message();
 
+    const std::string platform = platformWithScreenCopy(folder.path(), error);
+    ASSERT_FALSE(error) << "copying the offscreen platform's screen file: " << error.message();
+
     // env sets the working folder and a home that nobody can enter, and drops root's
     // runtime folder, which nobody may not use.
     const std::string home = "HOME=" + folder.path().string();
     std::vector<std::string> arguments = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                           "env", "-C", folder.path().string(), "-u", "XDG_RUNTIME_DIR",
-                                          home, "TMPDIR=/tmp", program.string(), filter};
+                                          home, "TMPDIR=/tmp"};
+    if (!platform.empty())
+        arguments.push_back("QT_QPA_PLATFORM=" + platform);
+    arguments.push_back(program.string());
+    arguments.push_back(filter);
     std::vector<char *> argv;
     for (std::string &argument : arguments)
         argv.push_back(argument.data());

@@ -32,20 +32,16 @@ string(REPLACE ";" ":" VIJFRAAD_WINE_DLL_FOLDERS "${wine_dll_folders}")
 set(VIJFRAAD_WINE_PREFIX "${PROJECT_BINARY_DIR}/wine-prefix")
 set(wine_runner "${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh")
 add_test(NAME wine_prefix_start COMMAND bash "${wine_runner}" --start "${VIJFRAAD_WINE_PREFIX}")
-set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180 LABELS windows)
+set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180 LABELS "wine;windows")
 add_test(NAME wine_prefix_end COMMAND bash "${wine_runner}" --end "${VIJFRAAD_WINE_PREFIX}")
-set_tests_properties(wine_prefix_end PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 LABELS windows)
+set_tests_properties(wine_prefix_end PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 LABELS "wine;windows")
 
 # Registers the whole test program as one test: each start under Wine costs far more
 # than a test case does. platform is the Qt platform the program runs on (offscreen or
-# none); PROPERTIES LABELS given to the discovery on Linux are kept.
+# none); LABELS names the test's area, beside the tier wine and the build windows.
 function(vijfraad_add_wine_test target platform)
-  cmake_parse_arguments(PARSE_ARGV 2 wine "" "TEST_PREFIX" "PROPERTIES")
-  set(labels windows)
-  if(wine_PROPERTIES)
-    cmake_parse_arguments(property "" "" "LABELS" ${wine_PROPERTIES})
-    list(APPEND labels ${property_LABELS})
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 2 wine "" "TEST_PREFIX" "LABELS")
+  set(labels wine windows ${wine_LABELS})
   add_test(NAME ${wine_TEST_PREFIX}${target}
     COMMAND bash "${wine_runner}" "${VIJFRAAD_WINE_PREFIX}" "${VIJFRAAD_WINE_DLL_FOLDERS}" "${platform}"
             $<TARGET_FILE:${target}>)

@@ -3,6 +3,6 @@ add_test(NAME atspi_wordduel
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/atspi_round_test.sh
           $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp)
 set_tests_properties(atspi_wordduel PROPERTIES
-  LABELS "wordduel;x11;accessibility"
+  LABELS "a11y;x11;wordduel;accessibility"
   TIMEOUT 300
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

@@ -11,4 +11,4 @@ add_executable(main_window_tests
   main_window_test_main.cpp
 )
 target_link_libraries(main_window_tests PRIVATE wordduel_main_window GTest::gtest Qt6::Test)
-vijfraad_discover_widget_tests(main_window_tests TEST_PREFIX "main_window." PROPERTIES LABELS wordduel)
+vijfraad_discover_tests(main_window_tests WIDGETS TEST_PREFIX "main_window." LABELS wordduel)

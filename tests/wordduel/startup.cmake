@@ -6,20 +6,20 @@ target_link_libraries(startup_test_support PUBLIC Qt6::Widgets)
 add_executable(startup_splash_tests startup_splash_test.cpp
   ../desktop/test_support.cpp ../desktop/test_support.h)
 target_link_libraries(startup_splash_tests PRIVATE wordduel_startup startup_test_support GTest::gtest)
-vijfraad_discover_widget_tests(startup_splash_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
+vijfraad_discover_tests(startup_splash_tests WIDGETS TEST_PREFIX "startup." LABELS wordduel)
 
 add_executable(startup_sequence_tests startup_sequence_test.cpp
   ../desktop/test_support.cpp ../desktop/test_support.h)
 target_link_libraries(startup_sequence_tests PRIVATE wordduel_startup startup_test_support GTest::gtest_main)
-vijfraad_discover_widget_tests(startup_sequence_tests TEST_PREFIX "startup." PROPERTIES LABELS wordduel)
+vijfraad_discover_tests(startup_sequence_tests WIDGETS TEST_PREFIX "startup." LABELS wordduel)
 
 # The game's windows on a screen too small for the main window (tests/CMakeLists.txt).
 add_executable(small_screen_tests small_screen_test.cpp
   main_window_support.cpp main_window_support.h main_window_test_main.cpp
   ../desktop/test_support.cpp ../desktop/test_support.h)
 target_link_libraries(small_screen_tests PRIVATE wordduel_startup startup_test_support GTest::gtest Qt6::Test)
-vijfraad_discover_widget_tests(small_screen_tests SCREEN "${VIJFRAAD_SMALL_SCALED_SCREEN}"
-  TEST_PREFIX "small_screen." PROPERTIES LABELS wordduel)
+vijfraad_discover_tests(small_screen_tests WIDGETS SCREEN "${VIJFRAAD_SMALL_SCALED_SCREEN}"
+  TEST_PREFIX "small_screen." LABELS wordduel)
 
 # What follows needs X11 and a window manager: Linux only.
 if(WIN32)
@@ -31,7 +31,7 @@ add_test(NAME x11_wordduel
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/startup_x11_test.sh
           $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp)
 set_tests_properties(x11_wordduel PROPERTIES
-  LABELS "wordduel;x11"
+  LABELS "x11;wordduel"
   TIMEOUT 180
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
@@ -43,7 +43,7 @@ add_test(NAME openbox_wordduel
           ${PROJECT_SOURCE_DIR}/packaging/io.github.vijfraad.Vijfraad.desktop.in
           $<TARGET_FILE:x11_close_window>)
 set_tests_properties(openbox_wordduel PROPERTIES
-  LABELS "wordduel;x11"
+  LABELS "x11;wordduel"
   TIMEOUT 180
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
@@ -55,7 +55,7 @@ add_test(NAME openbox_work_area
           ${PROJECT_SOURCE_DIR}/data/vijfletters.txt $<TARGET_FILE:x11_dock>
           $<TARGET_FILE:x11_close_window>)
 set_tests_properties(openbox_work_area PROPERTIES
-  LABELS "wordduel;x11"
+  LABELS "x11;wordduel"
   TIMEOUT 300
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
@@ -66,7 +66,7 @@ add_test(NAME openbox_dialogs_under_load
           $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp
           ${PROJECT_SOURCE_DIR}/data/vijfletters.txt $<TARGET_FILE:x11_close_window>)
 set_tests_properties(openbox_dialogs_under_load PROPERTIES
-  LABELS "wordduel;x11"
+  LABELS "load;x11;wordduel"
   RUN_SERIAL TRUE
   TIMEOUT 240
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
