@@ -88,12 +88,18 @@ for package in "${packages[@]}"; do
   fi
 done
 
-# The tests run a second time under a Dutch locale, which exists only once generated.
-test_locale=nl_NL.UTF-8
-locale_missing=0
-if [[ ${1:-test} == test ]] && ! locale -a 2>/dev/null | grep -qix 'nl_NL\.utf-\?8'; then
-  locale_missing=1
+# The tests run a second time under a Dutch locale, and the setup program's language is
+# tried under Belgian Dutch, German and American English: each exists only once generated,
+# and a program started under a locale that is missing cannot name a file outside ASCII.
+test_locales=(nl_NL.UTF-8 nl_BE.UTF-8 de_DE.UTF-8 en_US.UTF-8)
+missing_locales=()
+if [[ ${1:-test} == test ]]; then
+  generated=$(locale -a 2>/dev/null)
+  for test_locale in "${test_locales[@]}"; do
+    grep -qix "${test_locale%%.*}\.utf-\?8" <<<"$generated" || missing_locales+=("$test_locale")
+  done
 fi
+locale_missing=${#missing_locales[@]}
 
 if ((${#missing[@]} == 0 && locale_missing == 0)); then
   exit 0
@@ -105,7 +111,7 @@ if [[ $(id -u) -ne 0 ]]; then
     echo "Run this script as root, or install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   fi
   if ((locale_missing)); then
-    echo "The locale $test_locale is missing: run this script as root, or enable it in /etc/locale.gen and run sudo locale-gen" >&2
+    echo "The locales ${missing_locales[*]} are missing: run this script as root, or enable them in /etc/locale.gen and run sudo locale-gen" >&2
   fi
   exit 1
 fi
@@ -118,11 +124,13 @@ if ((${#missing[@]} > 0)); then
 fi
 
 if ((locale_missing)); then
-  # Enabled in locale.gen, so that a later locale-gen (one at each upgrade of locales) keeps it.
-  if grep -q "^# *$test_locale UTF-8\$" /etc/locale.gen; then
-    sed -i "s/^# *$test_locale UTF-8\$/$test_locale UTF-8/" /etc/locale.gen
-  elif ! grep -q "^$test_locale UTF-8\$" /etc/locale.gen; then
-    echo "$test_locale UTF-8" >>/etc/locale.gen
-  fi
+  # Enabled in locale.gen, so that a later locale-gen (one at each upgrade of locales) keeps them.
+  for test_locale in "${missing_locales[@]}"; do
+    if grep -q "^# *$test_locale UTF-8\$" /etc/locale.gen; then
+      sed -i "s/^# *$test_locale UTF-8\$/$test_locale UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$test_locale UTF-8\$" /etc/locale.gen; then
+      echo "$test_locale UTF-8" >>/etc/locale.gen
+    fi
+  done
   locale-gen
 fi

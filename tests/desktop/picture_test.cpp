@@ -89,7 +89,7 @@ TEST(LoadPicture, RefusesFilesItCannotUseWithTheExactMessage)
     ScratchDirectory dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map.bmp")));
     // Where the file system keeps FIFOs (not on Windows).
-    const bool fifo = makeFifo(QFile::encodeName(dir.filePath(QStringLiteral("pijp.bmp"))).toStdString());
+    const bool fifo = makeFifo(dir.filePath(QStringLiteral("pijp.bmp")).toUtf8().toStdString());
     dir.write(QStringLiteral("kort.bmp"), "BM\x10\0\0\0");
     dir.write(QStringLiteral("ander.bmp"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(40, '\0'));
     dir.write(QStringLiteral("plaatje.png"), rgbBitmap(smallPicture()));
@@ -148,7 +148,8 @@ TEST(LoadPicture, ReportsAFileItMayNotRead)
     }
     ScratchDirectory dir;
     dir.write(QStringLiteral("geheim.bmp"), rgbBitmap(smallPicture()));
-    const UnreadableFile refused(QFile::encodeName(dir.filePath(QStringLiteral("geheim.bmp"))).toStdString());
+    // The cases take names in UTF-8; QFile::encodeName would give Windows' ANSI code page.
+    const UnreadableFile refused(dir.filePath(QStringLiteral("geheim.bmp")).toUtf8().toStdString());
     ASSERT_TRUE(refused.holds());
     EXPECT_EQ(loadError(QStringLiteral("geheim.bmp")),
               cannotOpenText(dir.filePath(QStringLiteral("geheim.bmp")), OpenRefusal::Unreadable));

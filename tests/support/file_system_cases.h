@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+// Paths are given in UTF-8, whatever the system's code page.
+
 // A new empty folder under the system's temporary folder, its name starting with stem.
 std::filesystem::path makeScratchFolder(const std::string &stem);
 

@@ -57,6 +57,12 @@ for case in "nl_NL.UTF-8|Vijfraad $version-installatie" "nl_BE.UTF-8|Vijfraad $v
             "de_DE.UTF-8|Vijfraad $version Setup" "en_US.UTF-8|Vijfraad $version Setup"; do
     language=${case%%|*}
     caption=${case#*|}
+    # Under a locale that is not generated, Wine could not even name a setup program whose
+    # path leaves ASCII.
+    if ! locale -a 2>/dev/null | grep -qix "${language%%.*}\.utf-\?8"; then
+        fail "the locale $language is not generated (bash scripts/install-deps.sh test makes it)"
+        continue
+    fi
     VIJFRAAD_PLAYER_LOCALE=$language "$wine" "$setup" >"$work/language.log" 2>&1 &
     if await_window 60 "^Vijfraad $version" setup_window; then
         shown=$(xdotool getwindowname "$setup_window")
