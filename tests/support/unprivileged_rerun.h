@@ -9,7 +9,9 @@ bool runsAsRoot();
 // Runs the current test once more in a copy of this test program as the user nobody
 // (through setpriv from util-linux) and fails the current test unless it ran and passed
 // there. The copy lies in a fresh folder that everyone may enter, since the build folder
-// may lie where nobody cannot reach it.
+// may lie where nobody cannot reach it. A cross-build's test program runs under the
+// emulator VIJFRAAD_TEST_EMULATOR names, and so does its copy, with the target's libraries
+// from QEMU_LD_PREFIX: where nobody cannot reach those, the test is skipped.
 void rerunCurrentTestUnprivileged();
 
 #endif
