@@ -14,6 +14,9 @@
 # one leaves no s390x match. The root is made under another name and renamed last, so an
 # interrupted run leaves nothing that looks complete; it refuses a ROOT it did not make.
 set -euo pipefail
+# A system's tree, which every user reads: the tests' reruns as nobody load their libraries
+# from it, whatever the caller's umask.
+umask 022
 root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The C and C++ runtimes with their headers, GoogleTest, and Qt with its CMake packages.
