@@ -20,6 +20,9 @@ set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
 # Headers and libraries, the C and C++ runtimes' among them, come from the root alone.
 set(CMAKE_SYSROOT "${VIJFRAAD_S390X_ROOT}")
+# Debian's multiarch folders (lib/s390x-linux-gnu): CMake reads them off the compiler's link
+# line, which it cannot parse where the root's path holds a space.
+set(CMAKE_LIBRARY_ARCHITECTURE s390x-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
