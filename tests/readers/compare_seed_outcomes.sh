@@ -17,6 +17,15 @@ if (($# == 0 || ${#emulated[@]} == 0)); then
 fi
 shift
 
+# Two runs on one kind of machine would agree whatever the readers do with bytes.
+native_machine=$("$native" --machine) || exit 1
+emulated_machine=$("${emulated[@]}" --machine) || exit 1
+echo "the build machine: $native_machine; the emulated one: $emulated_machine"
+if [[ $native_machine == "$emulated_machine" ]]; then
+  echo "the emulated program was built for the build machine's kind: this compares nothing" >&2
+  exit 1
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! "$native" "$@" >"$work/native" 2>"$work/native.err"; then

@@ -1,8 +1,10 @@
 // Runs files through the word-file and picture readers and prints each outcome in a form that is the same on every machine: accepted with a digest of what was read, or refused with the error's text.
 //
 // Usage: seed_outcomes (--words FOLDER | --pictures FOLDER)...
+//        seed_outcomes --machine
 // Every file under each folder is read, in the order of their names; a file is named by
-// its path inside its folder, so two machines' outputs compare byte for byte.
+// its path inside its folder, so two machines' outputs compare byte for byte. --machine
+// tells the byte order and the signedness of char the program was built for.
 #include "desktop/picture.h"
 #include "fuzz/game/fuzz_source.h"
 #include "game/io_error.h"
@@ -14,12 +16,14 @@
 #include <QImage>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -133,8 +137,13 @@ std::vector<fs::path> filesUnder(const fs::path &folder)
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::string(argv[1]) == "--machine") {
+        std::printf("%s, %s char\n", std::endian::native == std::endian::big ? "big-endian" : "little-endian",
+                    std::is_signed_v<char> ? "signed" : "unsigned");
+        return 0;
+    }
     if (argc < 3 || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: %s (--words FOLDER | --pictures FOLDER)...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s (--words FOLDER | --pictures FOLDER)... | --machine\n", argv[0]);
         return 2;
     }
     try {
