@@ -20,9 +20,14 @@ find_program(VIJFRAAD_DPKG_BUILDFLAGS dpkg-buildflags
 if(VIJFRAAD_DPKG_BUILDFLAGS)
   # A maintainer's own DEB_BUILD_MAINT_OPTIONS come last, so they can still switch a feature off.
   set(_maint_options "hardening=+all $ENV{DEB_BUILD_MAINT_OPTIONS}")
+  # A cross-build takes the flags of the machine it builds for, which its toolchain file names.
+  set(_host_arch)
+  if(VIJFRAAD_DEB_HOST_ARCH)
+    set(_host_arch "DEB_HOST_ARCH=${VIJFRAAD_DEB_HOST_ARCH}")
+  endif()
   foreach(_kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
-      COMMAND "${CMAKE_COMMAND}" -E env "DEB_BUILD_MAINT_OPTIONS=${_maint_options}"
+      COMMAND "${CMAKE_COMMAND}" -E env "DEB_BUILD_MAINT_OPTIONS=${_maint_options}" ${_host_arch}
               "${VIJFRAAD_DPKG_BUILDFLAGS}" --get ${_kind}
       # The build path is mapped relative to this folder, which keeps the binaries reproducible.
       WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"

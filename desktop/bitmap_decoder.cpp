@@ -97,13 +97,6 @@ bool masksAreValid(const ChannelMasks &masks, int bitCount)
     return true;
 }
 
-bool masksAreWholeBytes(const ChannelMasks &masks)
-{
-    const auto isByte = [](quint32 mask) { return std::popcount(mask) == 8 && isContiguous(mask); };
-    return isByte(masks.red) && isByte(masks.green) && isByte(masks.blue)
-           && (masks.alpha == 0 || isByte(masks.alpha));
-}
-
 bool readDirectColour(QIODevice &device, QImage &image, bool topDown, int bitCount,
                       const ChannelMasks &masks)
 {

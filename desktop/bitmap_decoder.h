@@ -22,10 +22,6 @@ struct ChannelMasks
 // Whether each mask is one run of bits (or none) within bitCount bits, no two sharing a bit.
 bool masksAreValid(const ChannelMasks &masks, int bitCount);
 
-// Whether every colour channel is exactly one byte wide, and alpha a byte or absent: the
-// only layouts Qt's decoder scales right.
-bool masksAreWholeBytes(const ChannelMasks &masks);
-
 // Fills image (Format_RGB32, or Format_ARGB32 when masks.alpha is set) from rows of 16-,
 // 24- or 32-bit pixels read from device, each row padded to four bytes, the bottom row
 // first unless topDown. 24-bit pixels are blue, green and red bytes; at 16 and 32 bits

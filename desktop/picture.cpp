@@ -167,14 +167,13 @@ BitmapLayout checkHeaders(const QByteArray &head, qint64 fileSize, qint64 maxPix
     }
     if (directColour && !bitmap::masksAreValid(layout.masks, bitCount))
         notValid();
-    // Qt's decoder widens each channel by a shift, which is exact for whole bytes only.
-    const bool qtScalesRight =
-        !maskHeader
-        && (compression == kUncompressed
-            || (compression == kBitFields && bitmap::masksAreWholeBytes(layout.masks)));
-    // Qt's decoder would scale these channels wrong. Triples are simple enough to decode
-    // here too, which keeps the commonest kind of picture clear of Qt's reader altogether.
-    layout.ownDecoder = bitCount == 16 || bitCount == 24 || (bitCount == 32 && !qtScalesRight);
+    // Qt's decoder widens each channel by a shift, which is exact for whole bytes only, and
+    // reads the masks that follow a 40-byte header in the machine's own byte order: on a
+    // big-endian machine every channel comes from the wrong bits. So it gets no bit fields.
+    const bool qtDecodesRight = !maskHeader && compression == kUncompressed;
+    // Triples are simple enough to decode here too, which keeps the commonest kind of
+    // picture clear of Qt's reader altogether.
+    layout.ownDecoder = bitCount == 16 || bitCount == 24 || (bitCount == 32 && !qtDecodesRight);
 
     // Like Qt, take the pixel offset only when it points past the colour table.
     const qint32 offset = qint32(le32(head, 10));

@@ -35,13 +35,15 @@ windows=(
 )
 
 # What only the tests use: GoogleTest and Google Benchmark for Linux, GoogleTest's source for
-# the Windows tests and Wine to run them, clang's libFuzzer, the X11, Wayland and AT-SPI
-# desktops the scripts drive, the Debian package's checkers, and the tools the Windows scripts
-# inspect windows, shortcuts and fonts with.
+# the Windows tests and Wine to run them, clang's libFuzzer, the s390x cross compiler with the
+# unpacker of its s390x root and the emulator to run it (scripts/make-s390x-root.sh), the X11,
+# Wayland and AT-SPI desktops the scripts drive, the Debian package's checkers, and the tools
+# the Windows scripts inspect windows, shortcuts and fonts with.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
   clang libclang-rt-14-dev
+  g++-s390x-linux-gnu mmdebstrap qemu-user-static
   xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland
   dbus at-spi2-core python3-pyatspi

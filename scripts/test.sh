@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale), checks that the build without the tests makes the same zip and setup program and that two more builds in other clones make the same three artefacts, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fuzzes both file readers, runs them and the rules on s390x under qemu, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale), checks that the build without the tests makes the same zip and setup program and that two more builds in other clones make the same three artefacts, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,6 +13,13 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$jobs" --target fuzz_word_file fuzz_picture
 bash scripts/run-fuzzers.sh "$root/build/fuzz" "$fuzz_seconds"
+
+# The rules and both readers cross-built for s390x, big-endian with an unsigned char: their
+# unit tests, and the fuzzers' seeds compared with the build machine's outcomes, under qemu.
+bash scripts/make-s390x-root.sh --if-needed
+cmake --preset s390x >/dev/null
+cmake --build --preset s390x --parallel "$jobs"
+ctest --preset s390x --parallel "$jobs"
 
 # The Debian package, from the hardened release build of the three programs.
 JOBS="$jobs" bash packaging/check_deb.sh

@@ -462,6 +462,10 @@ TEST(LoadPictureFromBytes, ScalesEveryChannelLayoutToItsFullRange)
         {"32 bits uncompressed, 56-byte header: its masks and the top byte ignored", 56, 32, 0,
          {0xff, 0xff00, 0xff0000, 0xff000000}, 2, false, {0x7f0000ff, 0x00ff8000},
          {qRgb(0, 0, 255), qRgb(255, 128, 0)}},
+        // The masks after a 40-byte header are little-endian like every other field, also
+        // where the machine is not (Qt's decoder reads them in the machine's own order).
+        {"8-8-8 after a 40-byte header", 40, 32, 3, {0x00ff0000, 0x0000ff00, 0x000000ff}, 2, false,
+         {0x00112233, 0xffa0b0c0}, {qRgb(0x11, 0x22, 0x33), qRgb(0xa0, 0xb0, 0xc0)}},
         {"8-8-8 in reverse order", 40, 32, 3, {0x000000ff, 0x0000ff00, 0x00ff0000}, 1, false,
          {0x00332211}, {qRgb(0x11, 0x22, 0x33)}},
         {"8-8-8-8, version 5 header", 124, 32, 3, {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000}, 2,

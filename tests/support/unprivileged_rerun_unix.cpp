@@ -1,4 +1,4 @@
-// Reruns one test case as nobody: a copy of the test program, and of every file it is told to read, in a folder nobody can reach, started through setpriv.
+// Reruns one test case as nobody: a copy of the test program, and of every file it is told to read, in a folder nobody can reach, started through setpriv (and the cross-build's emulator).
 #include "unprivileged_rerun.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +76,26 @@ std::string platformWithScreenCopy(const fs::path &folder, std::error_code &erro
     return value;
 }
 
+// Whether every user may enter folder and each folder above it.
+bool enterableByEveryone(const fs::path &folder)
+{
+    std::error_code error;
+    for (fs::path at = fs::absolute(folder, error); !error; at = at.parent_path()) {
+        const fs::file_status status = fs::status(at, error);
+        if (error || (status.permissions() & fs::perms::others_exec) == fs::perms::none)
+            return false;
+        if (at == at.root_path())
+            return true;
+    }
+    return false;
+}
+
+std::string environmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
 } // namespace
 
 bool runsAsRoot()
@@ -87,6 +107,12 @@ void rerunCurrentTestUnprivileged()
 {
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
     ASSERT_NE(test, nullptr);
+    const std::string emulator = environmentValue("VIJFRAAD_TEST_EMULATOR");
+    const std::string targetRoot = environmentValue("QEMU_LD_PREFIX");
+    if (!emulator.empty() && !targetRoot.empty() && !enterableByEveryone(targetRoot)) {
+        GTEST_SKIP() << "nobody cannot reach the emulator's libraries in " << targetRoot
+                     << ": the unprivileged case is left to the build machine's own run";
+    }
     const std::string filter =
         std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
 
@@ -99,7 +125,11 @@ void rerunCurrentTestUnprivileged()
     std::error_code error;
     fs::permissions(folder.path(), fs::perms(0755), error);
     ASSERT_FALSE(error) << error.message();
-    fs::copy_file("/proc/self/exe", program, error);
+    // From the file /proc/self/exe names: qemu's user-mode emulator, which stands in for
+    // the link, cannot copy through it.
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    ASSERT_FALSE(error) << "finding this test program: " << error.message();
+    fs::copy_file(self, program, error);
     ASSERT_FALSE(error) << "copying this test program: " << error.message();
     fs::permissions(program, fs::perms(0755), error);
     ASSERT_FALSE(error) << error.message();
@@ -115,6 +145,8 @@ void rerunCurrentTestUnprivileged()
                                           home, "TMPDIR=/tmp"};
     if (!platform.empty())
         arguments.push_back("QT_QPA_PLATFORM=" + platform);
+    if (!emulator.empty())
+        arguments.push_back(emulator);
     arguments.push_back(program.string());
     arguments.push_back(filter);
     std::vector<char *> argv;
