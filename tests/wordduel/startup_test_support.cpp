@@ -62,6 +62,19 @@ WorkingFolder::WorkingFolder()
 {
     if (!m_folder.isValid() || !QDir::setCurrent(m_folder.path()))
         throw std::runtime_error("cannot make a temporary working folder");
+    // The offscreen platform's screen file may be named relative to the folder the test
+    // started in (tests/CMakeLists.txt), and the start sequence makes its application
+    // here: the file comes along.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const qsizetype option = platform.indexOf(QLatin1String("configfile="));
+    if (option < 0)
+        return;
+    const qsizetype start = option + qsizetype(sizeof "configfile=") - 1;
+    const qsizetype end = platform.indexOf(QLatin1Char(':'), start);
+    const QString screen = platform.mid(start, end < 0 ? -1 : end - start);
+    if (QDir::isRelativePath(screen)
+        && !QFile::copy(QDir(m_previous).filePath(screen), m_folder.filePath(screen)))
+        throw std::runtime_error("cannot take the offscreen screen's file along");
 }
 
 WorkingFolder::~WorkingFolder()
