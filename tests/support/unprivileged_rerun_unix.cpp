@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,29 @@ void rerunCurrentTestUnprivileged()
     const std::string home = "HOME=" + folder.path().string();
     std::vector<std::string> arguments = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                           "env", "-C", folder.path().string(), "-u", "XDG_RUNTIME_DIR",
-                                          home, "TMPDIR=/tmp", program.string(), filter};
+                                          home, "TMPDIR=/tmp"};
+    // The offscreen platform's screen file lies in the build folder, which nobody may not
+    // enter when the clone lies in a folder of mode 700: nobody reads a copy of it.
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string configKey = "configfile=";
+    if (platform != nullptr) {
+        std::string value = platform;
+        const std::size_t at = value.find(configKey);
+        if (at != std::string::npos) {
+            const std::size_t start = at + configKey.size();
+            const std::size_t end = value.find(':', start);
+            const std::string screen = value.substr(start, end == std::string::npos ? end : end - start);
+            const fs::path copy = folder.path() / "screen.json";
+            fs::copy_file(screen, copy, error);
+            ASSERT_FALSE(error) << "copying the offscreen screen file " << screen << ": " << error.message();
+            fs::permissions(copy, fs::perms(0644), error);
+            ASSERT_FALSE(error) << error.message();
+            value.replace(start, screen.size(), copy.string());
+        }
+        arguments.push_back("QT_QPA_PLATFORM=" + value);
+    }
+    arguments.push_back(program.string());
+    arguments.push_back(filter);
     std::vector<char *> argv;
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
