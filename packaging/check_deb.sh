@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian source package with sbuild in a clean bookworm chroot, as a build daemon would, and checks what it makes: lintian --pedantic on the .dsc, the .changes and the .deb, the programs' hardening, strip and start, no path shared with another bookworm package, and the autopkgtest on the built package.
+# Builds the Debian source package with sbuild in a clean bookworm chroot, as a build daemon would, and checks what it makes: debian/copyright against licensecheck, lintian --pedantic on the .dsc, the .changes and the .deb, the programs' hardening, strip and start, no path shared with another bookworm package, and the autopkgtest on the built package.
 #
 # Usage: check_deb.sh
 # Everything lands in build/debian/, made afresh: the source package (from this clone's
@@ -20,7 +20,7 @@ out=$root/build/debian
 programs=(wordduel imageview imagepane)
 
 missing=()
-for tool in mmdebstrap sbuild autopkgtest lintian blhc apt-file dpkg-source dpkg-parsechangelog \
+for tool in mmdebstrap sbuild autopkgtest lintian blhc apt-file licensecheck dpkg-source dpkg-parsechangelog \
   readelf dpkg-deb timeout ar tar sha256sum newuidmap; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
@@ -48,6 +48,11 @@ tarball=$(timed "the bookworm chroot" bash "$root/packaging/bookworm_chroot.sh")
 }
 dsc=$(bash "$root/packaging/source_package.sh" "$out") || { echo "FAIL: no source package" >&2; exit 1; }
 ok "made the source package ${dsc#"$root"/}"
+if agreement=$(python3 "$root/packaging/copyright_agrees.py" "$root" 2>&1); then
+  ok "$agreement"
+else
+  fail "debian/copyright and licensecheck disagree:"$'\n'"$agreement"
+fi
 version=$(dpkg-parsechangelog -SVersion)
 arch=$(dpkg --print-architecture)
 changes=$out/vijfraad_${version}_$arch.changes

@@ -115,11 +115,17 @@ check_deb() {
   tar -C "$chroot" -xf "$tarball"
   cp /etc/resolv.conf "$chroot/etc/resolv.conf"
   # What reprotest's chroot set-up installs for its variations, after the package lists
-  # the tarball leaves out; the user the build is also run as; sudo's way of reaching it.
+  # the tarball leaves out; the user the build is also run as. bookworm's reprotest calls
+  # "sudo -h localhost", which bookworm's sudo refuses but for listing rights, so a sudo
+  # earlier on the PATH drops those two words; and sudo must find the host's own name.
   local init="apt-get -q update && \
     apt-get -y -q --no-install-recommends install disorderfs fakeroot faketime locales-all sudo util-linux && \
     useradd --create-home reprotest && \
-    { test -f /etc/mtab || ln -s ../proc/self/mounts /etc/mtab; }"
+    { test -f /etc/mtab || ln -s ../proc/self/mounts /etc/mtab; } && \
+    echo \"127.0.1.1 \$(hostname)\" >>/etc/hosts && \
+    printf '%s\\n' '#!/bin/sh' \
+      '[ \"\$1\" = -h ] && [ \"\$2\" = localhost ] && shift 2' 'exec /usr/bin/sudo \"\$@\"' >/usr/local/sbin/sudo && \
+    chmod 755 /usr/local/sbin/sudo"
   # The tests ran in check_deb.sh's build; here they would only double the time.
   (
     cd "$work/source"
@@ -130,7 +136,7 @@ check_deb() {
       mount --rbind /sys "$chroot/sys"
       mount --rbind /dev "$chroot/dev"
       exec "$@"
-    ' mounts "$chroot" reprotest --store-dir="$store" --min-cpus="$jobs" "${deb_variations[@]}" \
+    ' mounts "$chroot" reprotest --store-dir="$store" "${deb_variations[@]}" \
       --testbed-init="$init" "${dsc##*/}" -- chroot "$chroot"
   ) >"$log" 2>&1 || true
   echo "reprotest built the Debian package twice in $((SECONDS - started)) s"

@@ -37,7 +37,10 @@ windows=(
 # What only the tests use: GoogleTest and Google Benchmark for Linux, GoogleTest's source for
 # the Windows tests and Wine to run them, clang's libFuzzer, the X11, Wayland and AT-SPI
 # desktops the scripts drive, the Debian package's checkers, and the tools the Windows scripts
-# inspect windows, shortcuts and fonts with.
+# inspect windows, shortcuts and fonts with; and what builds and checks the Debian source
+# package: mmdebstrap's bookworm chroot, sbuild in its unshare mode (with uidmap's id
+# mapping), autopkgtest, reprotest with the tools of its variations, apt-file for the
+# archive's Contents index, licensecheck and blhc.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
@@ -49,6 +52,9 @@ test=(
   util-linux procps
   liblnk-utils fonts-wine zip
   locales diffoscope-minimal
+  mmdebstrap sbuild uidmap autopkgtest
+  reprotest faketime disorderfs
+  apt-file licensecheck blhc
 )
 
 list=false
@@ -95,7 +101,14 @@ if [[ ${1:-test} == test ]] && ! locale -a 2>/dev/null | grep -qix 'nl_NL\.utf-\
   locale_missing=1
 fi
 
-if ((${#missing[@]} == 0 && locale_missing == 0)); then
+# sbuild's unshare mode maps the chroot's users onto root's subordinate ids, which a fresh
+# Debian does not give root.
+subids_missing=0
+if [[ ${1:-test} == test ]] && ! grep -qs '^root:' /etc/subuid; then
+  subids_missing=1
+fi
+
+if ((${#missing[@]} == 0 && locale_missing == 0 && subids_missing == 0)); then
   exit 0
 fi
 
@@ -106,6 +119,9 @@ if [[ $(id -u) -ne 0 ]]; then
   fi
   if ((locale_missing)); then
     echo "The locale $test_locale is missing: run this script as root, or enable it in /etc/locale.gen and run sudo locale-gen" >&2
+  fi
+  if ((subids_missing)); then
+    echo "root has no subordinate ids for sbuild: run this script as root, or run sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root" >&2
   fi
   exit 1
 fi
@@ -125,4 +141,9 @@ if ((locale_missing)); then
     echo "$test_locale UTF-8" >>/etc/locale.gen
   fi
   locale-gen
+fi
+
+if ((subids_missing)); then
+  # useradd's default range for the first user's subordinate ids.
+  usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
 fi
