@@ -8,8 +8,8 @@
 # - deb: reprotest builds the source package (packaging/source_package.sh) with
 #   dpkg-buildpackage in a throwaway copy of the cached bookworm chroot
 #   (packaging/bookworm_chroot.sh), as its chroot server, after installing the build
-#   dependencies there. The chroot's /proc, /sys and /dev are mounted in a mount namespace
-#   of this script's own, so nothing is left mounted on the build machine.
+#   dependencies there. The chroot's /proc, /sys, /dev/pts and /dev/shm are mounted in a
+#   mount namespace of this script's own, so nothing is left mounted on the build machine.
 # - windows: reprotest runs the windows-package build (scripts/windows.sh's) on this
 #   machine, as its null server; the second build takes the Qt for Windows, its source and the
 #   NSIS stubs from a linked copy of the first one's cache, so that they lie at another path.
@@ -115,13 +115,16 @@ check_deb() {
   tar -C "$chroot" -xf "$tarball"
   cp /etc/resolv.conf "$chroot/etc/resolv.conf"
   # What reprotest's chroot set-up installs for its variations, after the package lists
-  # the tarball leaves out; the user the build is also run as. bookworm's reprotest calls
+  # the tarball leaves out; the user the build is also run as, who must reach the chroot's own
+  # /dev/fuse for disorderfs (the tarball's /dev holds nodes of its own, so the build
+  # machine's /dev stays out). bookworm's reprotest calls
   # "sudo -h localhost", which bookworm's sudo refuses but for listing rights, so a sudo
   # earlier on the PATH drops those two words; and sudo must find the host's own name.
   local init="apt-get -q update && \
     apt-get -y -q --no-install-recommends install disorderfs fakeroot faketime locales-all sudo util-linux && \
     useradd --create-home reprotest && \
     { test -f /etc/mtab || ln -s ../proc/self/mounts /etc/mtab; } && \
+    { test -c /dev/fuse || mknod -m 666 /dev/fuse c 10 229; } && \
     echo \"127.0.1.1 \$(hostname)\" >>/etc/hosts && \
     printf '%s\\n' '#!/bin/sh' \
       '[ \"\$1\" = -h ] && [ \"\$2\" = localhost ] && shift 2' 'exec /usr/bin/sudo \"\$@\"' >/usr/local/sbin/sudo && \
@@ -134,7 +137,8 @@ check_deb() {
       shift
       mount -t proc proc "$chroot/proc"
       mount --rbind /sys "$chroot/sys"
-      mount --rbind /dev "$chroot/dev"
+      mount -t devpts -o newinstance,ptmxmode=0666 devpts "$chroot/dev/pts"
+      mount -t tmpfs tmpfs "$chroot/dev/shm"
       exec "$@"
     ' mounts "$chroot" reprotest --store-dir="$store" "${deb_variations[@]}" \
       --testbed-init="$init" "${dsc##*/}" -- chroot "$chroot"
