@@ -70,31 +70,27 @@ git -C "$clone" checkout --quiet --detach "$commit"
 # With SOURCE_DATE_EPOCH unset, as a builder's shell has it: the dates come from the sources.
 unset SOURCE_DATE_EPOCH
 
-# reprotest's report of one kind: each artefact the same, or diffoscope's report of it.
+# reprotest's report of one kind: each artefact's digest where both builds made the same
+# (reprotest then keeps one copy, experiment-1 a link to control), else diffoscope's report.
 report() { # kind store log
-  local kind=$1 store=$2 log=$3 artefact name diffs
+  local kind=$1 store=$2 log=$3 report
+  if grep -q '^Reproduction successful' "$log" && [[ -s $store/SHA256SUMS ]]; then
+    while read -r digest name; do
+      ok "$kind: ${name#./} is the same in both builds: sha256 $digest"
+    done <"$store/SHA256SUMS"
+    return
+  fi
   if [[ ! -d $store/control ]]; then
     tail -n 40 "$log" >&2
     fail "the $kind builds did not finish (log: ${log#"$root"/})"
     return
   fi
-  for artefact in "$store"/control/*; do
-    [[ -f $artefact ]] || continue
-    name=${artefact##*/}
-    if [[ ! -f $store/experiment-1/$name ]]; then
-      fail "$kind: $name is missing from the second build"
-    elif cmp -s "$artefact" "$store/experiment-1/$name"; then
-      ok "$kind: $name is the same in both builds: sha256 $(sha256sum "$artefact" | cut -d' ' -f1)"
-    else
-      fail "$kind: $name differs between the builds"
-    fi
+  fail "reprotest found the $kind builds different (log: ${log#"$root"/})"
+  for report in "$store"/*.diffoscope.out; do
+    [[ -s $report ]] || continue
+    echo "diffoscope's report: ${report#"$root"/}" >&2
+    head -n 60 "$report" >&2
   done
-  mapfile -t diffs < <(find "$store" -maxdepth 1 -name '*.diffoscope.out')
-  for diff in "${diffs[@]}"; do
-    echo "diffoscope: ${diff#"$root"/}" >&2
-    head -n 60 "$diff" >&2
-  done
-  grep -q 'Reproduction successful' "$log" || fail "reprotest did not find the $kind builds the same (log: ${log#"$root"/})"
 }
 
 # --- The Debian package ---------------------------------------------------------------
@@ -140,7 +136,7 @@ check_deb() {
       mount -t devpts -o newinstance,ptmxmode=0666 devpts "$chroot/dev/pts"
       mount -t tmpfs tmpfs "$chroot/dev/shm"
       exec "$@"
-    ' mounts "$chroot" reprotest --store-dir="$store" "${deb_variations[@]}" \
+    ' mounts "$chroot" reprotest --verbosity=1 --store-dir="$store" "${deb_variations[@]}" \
       --testbed-init="$init" "${dsc##*/}" -- chroot "$chroot"
   ) >"$log" 2>&1 || true
   echo "reprotest built the Debian package twice in $((SECONDS - started)) s"
@@ -178,7 +174,7 @@ check_windows() {
   (cd "$clone" && XDG_CACHE_HOME=$first_cache bash scripts/build-qt-windows.sh --if-needed) >"$work/qt-windows.log" 2>&1 ||
     { tail -n 20 "$work/qt-windows.log" >&2; fail "no Qt for Windows"; return; }
   copy_windows_cache "$first_cache" "$second_cache"
-  XDG_CACHE_HOME=$first_cache reprotest --store-dir="$store" --min-cpus="$jobs" "${windows_variations[@]}" \
+  XDG_CACHE_HOME=$first_cache reprotest --verbosity=1 --store-dir="$store" "${windows_variations[@]}" \
     --vary="environment.variables+=XDG_CACHE_HOME=$second_cache" \
     "$clone" \
     "cmake --preset windows-package && cmake --build --preset windows-package --parallel $jobs --target vijfraad_windows_sha256sums" \
