@@ -81,8 +81,10 @@ else
 fi
 (cd "$out" && sha256sum -- *.dsc *.orig.tar.* *.debian.tar.* *.deb >SHA256SUMS)
 
-# Every compiler and linker call carries Debian's hardening flags, as blhc reads the log.
-if blhc --all "$out/build.log" >"$out/blhc.txt" 2>&1; then
+# Every compiler and linker call carries Debian's hardening flags, as blhc reads the log:
+# those of hardening=+all, where gcc's own default already makes the programs
+# position-independent on amd64 (blhc knows which architectures that holds on).
+if blhc --bindnow "$out/build.log" >"$out/blhc.txt" 2>&1; then
   ok "blhc finds Debian's hardening flags on every compiler and linker call"
 else
   fail "blhc reports missing hardening flags:"$'\n'"$(head -n 20 "$out/blhc.txt")"

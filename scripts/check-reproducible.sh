@@ -176,7 +176,7 @@ check_windows() {
   copy_windows_cache "$first_cache" "$second_cache"
   XDG_CACHE_HOME=$first_cache reprotest --verbosity=1 --store-dir="$store" "${windows_variations[@]}" \
     --vary="environment.variables+=XDG_CACHE_HOME=$second_cache" \
-    "$clone" \
+    -s "$clone" \
     "cmake --preset windows-package && cmake --build --preset windows-package --parallel $jobs --target vijfraad_windows_sha256sums" \
     'build/windows-package/Vijfraad-*-windows-x64.zip build/windows-package/Vijfraad-*-setup.exe build/windows-package/Vijfraad-*-qt-source.tar build/windows-package/SHA256SUMS' \
     -- null >"$log" 2>&1 || true
