@@ -55,6 +55,9 @@ pack() { # list
 pack "$output/upstream.files" | xz -6 --threads=1 >"$orig"
 tar -C "$output/source" -xf "$orig"
 pack "$output/debian.files" | tar -C "$output/source" -x
+# The tarballs list files alone, so tar makes their folders under the caller's umask; the
+# debian tarball records those folders, which must not depend on it.
+find "$output/source" -type d -exec chmod 755 {} +
 mv "$orig" "$output/source/"
 
 (cd "$output/source" && SOURCE_DATE_EPOCH=$epoch dpkg-source --build "$name-$upstream") >"$output/dpkg-source.log" 2>&1 || {
