@@ -5,11 +5,12 @@
 # It works on a clone of the last commit in build/reproducible/, made afresh: uncommitted
 # changes are not in it. Each kind's two builds, reprotest's "control" and "experiment-1",
 # and on a difference diffoscope's report (*.diffoscope.out), land in build/reproducible/KIND/.
-# - deb: reprotest builds the source package (packaging/source_package.sh) with
-#   dpkg-buildpackage in a throwaway copy of the cached bookworm chroot
-#   (packaging/bookworm_chroot.sh), as its chroot server, after installing the build
-#   dependencies there. The chroot's /proc, /sys, /dev/pts and /dev/shm are mounted in a
-#   mount namespace of this script's own, so nothing is left mounted on the build machine.
+# - deb: the source package (packaging/source_package.sh) is made from two clones and must
+#   come out the same; then reprotest builds it with dpkg-buildpackage in a throwaway copy of
+#   the cached bookworm chroot (packaging/bookworm_chroot.sh), as its chroot server, after
+#   installing the build dependencies there. The chroot's /proc, /sys, /dev/pts and /dev/shm
+#   are mounted in a mount namespace of this script's own, so nothing is left mounted on the
+#   build machine.
 # - windows: reprotest runs the windows-package build (scripts/windows.sh's) on this
 #   machine, as its null server; the second build takes the Qt for Windows, its source and the
 #   NSIS stubs from a linked copy of the first one's cache, so that they lie at another path.
@@ -106,6 +107,22 @@ check_deb() {
   local tarball dsc chroot store=$work/deb log=$work/deb.log started=$SECONDS
   tarball=$(bash "$root/packaging/bookworm_chroot.sh") || { fail "no bookworm chroot"; return; }
   dsc=$(bash "$clone/packaging/source_package.sh" "$work/source") || { fail "no source package"; return; }
+  # reprotest starts from the source package, so that is made once more first, from a clone
+  # at a deeper path with a space and a non-ASCII letter in it, under a tight umask.
+  local other="$work/another clone/dieper/vijfraad-ü" name
+  mkdir -p "$(dirname "$other")"
+  git clone --quiet --no-checkout "$root" "$other"
+  git -C "$other" checkout --quiet --detach "$commit"
+  (umask 077 && cd "$other" && TZ=XST-13:45 bash packaging/source_package.sh "$work/source-again") >/dev/null ||
+    { fail "no source package from the second clone"; return; }
+  for name in "$dsc" "$work/source/"*.tar.*; do
+    if cmp -s "$name" "$work/source-again/${name##*/}"; then
+      ok "deb: ${name##*/} is the same from both clones"
+    else
+      fail "deb: ${name##*/} differs between the clones (diffoscope: ${work#"$root"/}/${name##*/}.diffoscope.txt)"
+      diffoscope --text "$work/${name##*/}.diffoscope.txt" "$name" "$work/source-again/${name##*/}" >/dev/null 2>&1 || true
+    fi
+  done
   chroot=$work/chroot
   mkdir -p "$chroot"
   tar -C "$chroot" -xf "$tarball"
