@@ -127,12 +127,12 @@ check_deb() {
   mkdir -p "$chroot"
   tar -C "$chroot" -xf "$tarball"
   cp /etc/resolv.conf "$chroot/etc/resolv.conf"
-  # What reprotest's chroot set-up installs for its variations, after the package lists
-  # the tarball leaves out; the user the build is also run as, who must reach the chroot's own
+  # What reprotest's chroot set-up installs for its variations, after the package lists the
+  # tarball leaves out; the user the build is also run as, who must reach the chroot's own
   # /dev/fuse for disorderfs (the tarball's /dev holds nodes of its own, so the build
-  # machine's /dev stays out). bookworm's reprotest calls
-  # "sudo -h localhost", which bookworm's sudo refuses but for listing rights, so a sudo
-  # earlier on the PATH drops those two words; and sudo must find the host's own name.
+  # machine's /dev stays out). bookworm's reprotest calls "sudo -h localhost", which
+  # bookworm's sudo refuses but for listing rights, so a sudo earlier on the PATH drops those
+  # two words; and sudo must find the host's own name.
   local init="apt-get -q update && \
     apt-get -y -q --no-install-recommends install disorderfs fakeroot faketime locales-all sudo util-linux && \
     useradd --create-home reprotest && \
@@ -162,11 +162,11 @@ check_deb() {
 }
 
 # --- The Windows artefacts --------------------------------------------------------------
-# Left out: user_group, which needs a second user and sudo on the build machine, and
-# domain_host, whose unshare without sudo leaves the build without root's rights over its
-# cache. The build runs here, not in a chroot, since the Qt for Windows lives in the cache.
+# Left out: user_group, which would need a second user on the build machine, and sudo. The
+# host and domain names are varied in a user namespace of their own (unshare -r --uts). The
+# build runs here, not in a chroot, since the Qt for Windows it needs lives in the cache.
 windows_variations=(
-  --variations=+all,-user_group,-domain_host
+  --variations=+all,-user_group
   --vary=locales.locale=nl_NL.UTF-8
 )
 # The second cache gets what the first holds for this clone's Windows build, linked where the
