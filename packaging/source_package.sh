@@ -34,7 +34,6 @@ name=$(dpkg-parsechangelog -SSource)
 version=$(dpkg-parsechangelog -SVersion)
 upstream=${version%-*}
 epoch=$(dpkg-parsechangelog -STimestamp)
-tree=$output/source/$name-$upstream
 orig=$output/${name}_$upstream.orig.tar.xz
 
 # The file lists come from git, so that build folders and editors' files stay out.

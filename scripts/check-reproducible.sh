@@ -99,7 +99,7 @@ report() { # kind store log
 # chroot's set-up adds, and the host and domain names with unshare through sudo.
 deb_variations=(
   --variations=+all
-  --vary=user_group.available+=reprotest:reprotest
+  '--vary=user_group.available+=reprotest:reprotest'
   --vary=domain_host.use_sudo=1
   --vary=locales.locale=nl_NL.UTF-8
 )
@@ -166,7 +166,7 @@ check_deb() {
 # host and domain names are varied in a user namespace of their own (unshare -r --uts). The
 # build runs here, not in a chroot, since the Qt for Windows it needs lives in the cache.
 windows_variations=(
-  --variations=+all,-user_group
+  '--variations=+all,-user_group'
   --vary=locales.locale=nl_NL.UTF-8
 )
 # The second cache gets what the first holds for this clone's Windows build, linked where the
