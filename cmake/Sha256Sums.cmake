@@ -1,14 +1,8 @@
 # Writes SHA256SUMS beside the artefacts, in sha256sum's format, so a build can be checked against another (`sha256sum -c SHA256SUMS`).
 #
-# Run by CPack once it has packed (CPACK_POST_BUILD_SCRIPTS): its packages still lie in its
-# staging folder then, and SHA256SUMS goes to the folder it copies them to next. Or run as
-# `cmake -DFILES=<files> -DOUTPUT=<SHA256SUMS> -P Sha256Sums.cmake` for files beside OUTPUT.
+# Run as `cmake -DFILES=<files> -DOUTPUT=<SHA256SUMS> -P Sha256Sums.cmake` for files beside OUTPUT.
 # The files are listed by name, in name order.
 
-if(DEFINED CPACK_PACKAGE_FILES)
-  set(FILES "${CPACK_PACKAGE_FILES}")
-  set(OUTPUT "${CPACK_OUTPUT_FILE_PREFIX}/SHA256SUMS")
-endif()
 if(NOT FILES OR NOT DEFINED OUTPUT)
   message(FATAL_ERROR "usage: cmake -DFILES=<files> -DOUTPUT=<SHA256SUMS> -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()

@@ -2,8 +2,8 @@
 #
 # vijfraad_source_date_epoch(<variable> <source folder> [<origin variable>]) sets <variable> to
 # the date in whole seconds since 1970 (UTC) and <origin variable> to where it came from. It
-# works in a project, in a `cmake -P` script and in CPack's project config file alike, so the
-# date is taken when the artefact is packed, not when the build folder was configured.
+# works in a project and in a `cmake -P` script alike, so the date is taken when the artefact
+# is packed, not when the build folder was configured.
 #
 # Run as a script, `cmake -DSOURCE_DIR=<folder> -DOUTPUT=<file> -P SourceDateEpoch.cmake` writes
 # the date to <file>, touching it only when the date changed: what is packed depends on that file,
@@ -42,7 +42,7 @@ function(vijfraad_source_date_epoch variable source_dir)
   # Sources without their history: the date of the newest release in the Debian changelog,
   # from its first trailer line (" -- Name <address>  Mon, 14 Dec 2026 12:00:00 +0000").
   if(origin STREQUAL "")
-    set(changelog "${source_dir}/packaging/debian-changelog")
+    set(changelog "${source_dir}/debian/changelog")
     if(EXISTS "${changelog}")
       file(STRINGS "${changelog}" trailer REGEX "^ -- " LIMIT_COUNT 1)
     else()
@@ -76,7 +76,7 @@ function(vijfraad_source_date_epoch variable source_dir)
     math(EXPR day_of_era
       "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
     math(EXPR epoch "(${era} * 146097 + ${day_of_era} - 719468) * 86400 + ${seconds} - ${offset}")
-    set(origin "the newest entry of packaging/debian-changelog")
+    set(origin "the newest entry of debian/changelog")
   endif()
 
   set(${variable} "${epoch}" PARENT_SCOPE)

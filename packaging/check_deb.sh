@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the hardened release build and fails on any lintian tag the overrides do not explain, on a program that lacks Debian's hardening, or on a package dated at its build rather than its sources.
+# Builds the Debian source package with sbuild in a clean bookworm chroot, as a build daemon would, and checks what it makes: debian/copyright against licensecheck, lintian --pedantic on the .dsc, the .changes and the .deb, the programs' hardening, strip and start, no path shared with another bookworm package, and the autopkgtest on the built package.
 #
 # Usage: check_deb.sh
-# Configures and builds the `package` preset (the three programs and their data, no tests or
-# benchmarks) in build/package, packs it with CPack and checks the .deb and the SHA256SUMS
-# beside it.
+# Everything lands in build/debian/, made afresh: the source package (from this clone's
+# files, packaging/source_package.sh), what sbuild built from it with its log, SHA256SUMS of
+# the source package and the .deb files, and autopkgtest's output in autopkgtest/. The chroot
+# is the cached bookworm tarball of packaging/bookworm_chroot.sh; sbuild installs the declared
+# build dependencies alone into a throwaway copy of it, and the build runs the tests that need
+# no display server. autopkgtest runs debian/tests in another throwaway copy (its unshare
+# server), so the build machine stays as it was.
 # JOBS caps the build's parallel jobs (default: all cores).
 # Exit status: 0 all good, 1 a check failed, 2 a tool is missing.
 set -euo pipefail
@@ -12,71 +16,88 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs=${JOBS:-$(nproc)}
-build_dir=$root/build/package
+out=$root/build/debian
 programs=(wordduel imageview imagepane)
 
 missing=()
-for tool in cmake cpack lintian readelf dpkg-deb timeout ar tar sha256sum; do
+for tool in mmdebstrap sbuild autopkgtest lintian blhc apt-file licensecheck dpkg-source dpkg-parsechangelog \
+  readelf dpkg-deb timeout ar tar sha256sum newuidmap; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
+# sbuild's unshare mode maps the chroot's users onto the caller's subordinate ids.
+grep -q "^$(id -un):" /etc/subuid 2>/dev/null || missing+=("subordinate user ids for $(id -un) in /etc/subuid")
 if ((${#missing[@]} > 0)); then
-  echo "missing tool(s): ${missing[*]} (bash scripts/install-deps.sh test installs them)" >&2
+  echo "missing: ${missing[*]} (bash scripts/install-deps.sh test installs them)" >&2
   exit 2
 fi
 
 failures=0
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
+source "$root/tests/support/counted_failures.sh"
+# The time each step takes goes to the script's own output, whatever the step's goes to.
+exec 3>&1
+timed() { # what command...
+  local started=$SECONDS status=0
+  "${@:2}" || status=$?
+  echo "$1 took $((SECONDS - started)) s" >&3
+  return "$status"
+}
 
-cmake --preset package >/dev/null
-cmake --build --preset package --parallel "$jobs"
+tarball=$(timed "the bookworm chroot" bash "$root/packaging/bookworm_chroot.sh") || {
+  echo "FAIL: no bookworm chroot" >&2
+  exit 1
+}
+dsc=$(bash "$root/packaging/source_package.sh" "$out") || { echo "FAIL: no source package" >&2; exit 1; }
+ok "made the source package ${dsc#"$root"/}"
+if agreement=$(python3 "$root/packaging/copyright_agrees.py" "$root" 2>&1); then
+  ok "$agreement"
+else
+  fail "debian/copyright and licensecheck disagree:"$'\n'"$agreement"
+fi
+version=$(dpkg-parsechangelog -SVersion)
+arch=$(dpkg --print-architecture)
+changes=$out/vijfraad_${version}_$arch.changes
+deb=$out/vijfraad_${version}_$arch.deb
 
-# A fresh folder each time, so an old package cannot be the one checked.
-deb_dir=$build_dir/deb
-bash "$root/packaging/pack_deb.sh" "$build_dir" "$deb_dir" || { echo "FAIL: the package was not packed" >&2; exit 1; }
-debs=("$deb_dir"/*.deb)
-if [[ ${#debs[@]} -ne 1 || ! -f "${debs[0]}" ]]; then
-  echo "FAIL: expected one .deb in $deb_dir, found: ${debs[*]}" >&2
+# --- The build in a clean chroot ---------------------------------------------------------
+# A configuration of its own, so that the builder's ~/.sbuildrc cannot change the build.
+echo '1;' >"$out/sbuild.conf"
+if ! SBUILD_CONFIG=$out/sbuild.conf timed "sbuild" sbuild --chroot-mode=unshare --chroot="$tarball" \
+  --dist="$(dpkg-parsechangelog -SDistribution)" --arch="$arch" --build-dir="$out" --jobs="$jobs" --no-run-lintian --no-run-piuparts \
+  --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade --nolog "$dsc" >"$out/build.log" 2>&1; then
+  tail -n 60 "$out/build.log" >&2
+  echo "FAIL: sbuild could not build ${dsc##*/} (log: ${out#"$root"/}/build.log)" >&2
   exit 1
 fi
-deb=${debs[0]}
-ok "built ${deb#"$root"/}"
-
-# --- Compiler flags -----------------------------------------------------------------
-# A program that happens to call no fortifiable function shows no trace of _FORTIFY_SOURCE in
-# its binary, so the flags are checked where they are given.
-unhardened=$(grep '"command":' "$build_dir/compile_commands.json" | {
-  grep -v -- '-D_FORTIFY_SOURCE=[1-9]' || true
-} | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
-unprotected=$(grep '"command":' "$build_dir/compile_commands.json" | {
-  grep -v -- '-fstack-protector-strong' || true
-} | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
-if [[ -n "$unhardened" ]]; then
-  fail "compiled without _FORTIFY_SOURCE:"$'\n'"$unhardened"
+if [[ ! -f "$deb" || ! -f "$changes" ]]; then
+  echo "FAIL: sbuild made no ${deb##*/} or ${changes##*/} (log: ${out#"$root"/}/build.log)" >&2
+  exit 1
 fi
-if [[ -n "$unprotected" ]]; then
-  fail "compiled without -fstack-protector-strong:"$'\n'"$unprotected"
-fi
-if [[ -z "$unhardened$unprotected" ]]; then
-  ok "every source is compiled with _FORTIFY_SOURCE and -fstack-protector-strong"
-fi
-# Without both maps a program would hold the folders it was built in (cmake/BuildPathMap.cmake).
-unmapped=$(grep '"command":' "$build_dir/compile_commands.json" |
-  awk -v source="-ffile-prefix-map=$root=." -v build="-ffile-prefix-map=$build_dir=build" \
-    '!index($0, source) || !index($0, build)' | sed 's/.* -c \(.*\)",\{0,1\}$/\1/')
-if [[ -n "$unmapped" ]]; then
-  fail "compiled without the source and build folders mapped out:"$'\n'"$unmapped"
+ok "sbuild built ${deb##*/} in a clean bookworm chroot from the declared build dependencies"
+tests_line=$(grep -E '^[0-9]+% tests passed, 0 tests failed out of [0-9]+$' "$out/build.log" || true)
+if [[ -n "$tests_line" ]]; then
+  ok "the build ran its unit and offscreen tests: $tests_line"
 else
-  ok "every source is compiled with the source and build folders mapped out"
+  fail "the build log shows no passing CTest run"
+fi
+(cd "$out" && sha256sum -- *.dsc *.orig.tar.* *.debian.tar.* *.deb >SHA256SUMS)
+
+# Every compiler and linker call carries Debian's hardening flags, as blhc reads the log:
+# those of hardening=+all, where gcc's own default already makes the programs
+# position-independent on amd64 (blhc knows which architectures that holds on).
+if blhc --bindnow "$out/build.log" >"$out/blhc.txt" 2>&1; then
+  ok "blhc finds Debian's hardening flags on every compiler and linker call"
+else
+  fail "blhc reports missing hardening flags:"$'\n'"$(head -n 20 "$out/blhc.txt")"
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vijfraad-deb.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-# --- Reproducibility -------------------------------------------------------------------
-# Every entry of the package and of its two archives carries the sources' date, never the
-# build's; scripts/check-reproducible.sh compares whole builds.
-cmake -DSOURCE_DIR="$root" -DOUTPUT="$scratch/source-date" -P "$root/cmake/SourceDateEpoch.cmake"
-source_date=$(cat "$scratch/source-date")
+# --- Dates --------------------------------------------------------------------------
+# Every entry of the package and of its two archives carries the sources' date (the newest
+# changelog entry's, SOURCE_DATE_EPOCH), never the build's; scripts/check-reproducible.sh
+# compares whole builds.
+source_date=$(dpkg-parsechangelog -STimestamp)
 # ar names the month in English whatever the locale; so does date in the C locale.
 ar_date=$(LC_ALL=C TZ=UTC0 date -d "@$source_date" '+%b %e %H:%M %Y')
 tar_date=$(TZ=UTC0 date -d "@$source_date" '+%F %T')
@@ -91,31 +112,16 @@ if [[ -n "$undated" ]]; then
 else
   ok "every entry of the package is dated at the sources' date, $tar_date UTC"
 fi
-if (cd "$deb_dir" && sha256sum --check --quiet SHA256SUMS) &&
-  grep -qE "^[0-9a-f]{64}  ${deb##*/}\$" "$deb_dir/SHA256SUMS"; then
-  ok "SHA256SUMS beside the package: $(cut -d' ' -f1 "$deb_dir/SHA256SUMS")  ${deb##*/}"
-else
-  fail "$deb_dir/SHA256SUMS does not list the package with its digest"
-fi
-# Packed again a second later, in a time zone half a day away: neither the clock nor the
-# zone may reach the package. (scripts/check-reproducible.sh builds it all again elsewhere.)
-sleep 1
-again_dir=$build_dir/deb-again
-if ! TZ=XST-13:45 bash "$root/packaging/pack_deb.sh" "$build_dir" "$again_dir"; then
-  fail "the package was not packed the second time"
-elif cmp -s "$deb" "$again_dir/${deb##*/}"; then
-  ok "packed again later, elsewhere in the world, the package is the same"
-else
-  fail "packed again later, the package differs: compare $deb and $again_dir/${deb##*/} with diffoscope"
-fi
 
 # --- The packaged programs ------------------------------------------------------------
 dpkg-deb -x "$deb" "$scratch/root"
 
-# Nothing of the builder's machine: neither the source and build folders nor the builder's
-# home or name.
+# Nothing of the build machine: neither the chroot's build folder nor this clone, the
+# builder's home or name.
+build_folder=$(sed -n "s/^I: NOTICE: Log filtering will replace '\(.*\)' with '<<PKGBUILDDIR>>'\$/\1/p" "$out/build.log" | head -n 1)
 builder=$(id -un)
-leaks=("$root" "$build_dir" "$HOME/")
+leaks=("$root" "$HOME/")
+[[ -n "$build_folder" ]] && leaks+=("/$build_folder")
 ((${#builder} >= 3)) && leaks+=("/$builder/")
 mapfile -t shipped < <(find "$scratch/root" -type f)
 if python3 "$root/tests/support/leaked_paths.py" "${leaks[@]}" -- "${shipped[@]}" >"$scratch/leaks"; then
@@ -127,7 +133,7 @@ fi
 # The functions glibc can check: every one that has a __NAME_chk twin, but for memcpy, memmove
 # and memset, which the compiler calls plainly whenever it cannot see an object's size (lintian
 # leaves them out for the same reason).
-libc=$(ldd "$scratch/root/usr/bin/${programs[0]}" | awk '$1 == "libc.so.6" { print $3 }' || true)
+libc=$(ldd "$scratch/root/usr/games/${programs[0]}" | awk '$1 == "libc.so.6" { print $3 }' || true)
 if [[ ! -f "$libc" ]]; then
   echo "FAIL: cannot find the C library ${programs[0]} links with" >&2
   exit 1
@@ -136,10 +142,10 @@ fortifiable=$(readelf --dyn-syms -W "$libc" | awk '{ print $8 }' |
   sed -n 's/^__\([a-z0-9_]*\)_chk@.*/\1/p' | grep -v -x -E 'memcpy|memmove|memset' | sort -u)
 
 for program in "${programs[@]}"; do
-  binary=$scratch/root/usr/bin/$program
+  binary=$scratch/root/usr/games/$program
   failures_before=$failures
   if [[ ! -f "$binary" ]]; then
-    fail "usr/bin/$program is not in the package"
+    fail "usr/games/$program is not in the package"
     continue
   fi
   header=$(readelf -h -W "$binary")
@@ -173,9 +179,9 @@ done
 # seconds (past wordduel's four-second splash) passes, as in check_install.sh.
 pids=()
 for program in "${programs[@]}"; do
-  [[ -x "$scratch/root/usr/bin/$program" ]] || continue
-  (cd "$scratch/root/usr/share/vijfraad" &&
-    LD_BIND_NOW=1 QT_QPA_PLATFORM=offscreen timeout 6 "$scratch/root/usr/bin/$program" \
+  [[ -x "$scratch/root/usr/games/$program" ]] || continue
+  (cd "$scratch/root/usr/share/games/vijfraad" &&
+    LD_BIND_NOW=1 QT_QPA_PLATFORM=offscreen timeout 6 "$scratch/root/usr/games/$program" \
       >"$scratch/$program.log" 2>&1) &
   pids+=("$!:$program")
 done
@@ -193,13 +199,31 @@ for entry in "${pids[@]}"; do
   fi
 done
 
+# --- No path of another package ---------------------------------------------------------
+# Against the archive's Contents index, which apt-file update fetches with the lists. A
+# search that finds dpkg's own program shows the index is really there.
+if ! timed "apt-file update" apt-file update >"$scratch/apt-file.log" 2>&1; then
+  cat "$scratch/apt-file.log" >&2
+  fail "apt-file could not fetch the Contents index"
+elif ! apt-file --filter-origins Debian search --fixed-string /usr/bin/dpkg 2>/dev/null | grep -q '^dpkg: /usr/bin/dpkg$'; then
+  fail "apt-file's Contents index of Debian's archive is empty"
+else
+  shared=$(apt-file --filter-origins Debian --from-deb search "$deb" 2>/dev/null | grep -v '^vijfraad: ' || true)
+  if [[ -n "$shared" ]]; then
+    fail "files of the package that another Debian package ships too:"$'\n'"$shared"
+  else
+    ok "no file of the package lies at a path that another package of the archive ships"
+  fi
+fi
+
 # --- lintian ------------------------------------------------------------------------
-# Every tag of every level counts; deliberate departures are in vijfraad.lintian-overrides,
-# each with its reason, and an override that no longer matches is itself reported.
+# Every tag of every level counts, on the .dsc and on the .changes, and so on both .deb files;
+# deliberate departures are in debian/vijfraad.lintian-overrides and
+# debian/source/lintian-overrides, each with its reason.
 set +e
 # (--show-overrides would make the overridden tags count towards --fail-on.)
 lintian --pedantic --display-info --display-experimental \
-  --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.txt" 2>"$scratch/lintian.err"
+  --fail-on error,warning,info,pedantic "$dsc" "$changes" >"$scratch/lintian.txt" 2>"$scratch/lintian.err"
 lintian_status=$?
 set -e
 cat "$scratch/lintian.txt"
@@ -209,9 +233,25 @@ if grep -v -x 'running with root privileges is not recommended!' "$scratch/linti
 fi
 reported=$(grep -E '^[EWIPX]: ' "$scratch/lintian.txt" || true)
 if [[ $lintian_status -ne 0 || -n "$reported" ]]; then
-  fail "lintian reports tags that vijfraad.lintian-overrides does not explain (exit status $lintian_status)"
+  fail "lintian reports tags that the overrides do not explain (exit status $lintian_status)"
 else
-  ok "lintian --pedantic reports nothing beyond the overrides"
+  ok "lintian --pedantic reports nothing beyond the overrides on the .dsc, the .changes and the .deb files"
+fi
+
+# --- autopkgtest ----------------------------------------------------------------------
+# The built package installed in a throwaway copy of the chroot (autopkgtest's unshare
+# server), with the source tree's debian/tests; the chroot's package lists are fetched first.
+set +e
+timed "autopkgtest" autopkgtest --output-dir="$out/autopkgtest" --setup-commands='apt-get -q update' \
+  "$deb" "$out/source/vijfraad-${version%-*}/" -- unshare --release bookworm --arch="$arch" --tarball "$tarball" \
+  >"$out/autopkgtest.log" 2>&1
+autopkgtest_status=$?
+set -e
+if [[ $autopkgtest_status -eq 0 ]]; then
+  ok "autopkgtest: $(grep -E '^[a-z-]+ +PASS' "$out/autopkgtest/summary" | tr -s ' ' | paste -sd ';')"
+else
+  sed -n '/test play-round: \[/,$p' "$out/autopkgtest.log" >&2
+  fail "autopkgtest failed with status $autopkgtest_status (log: ${out#"$root"/}/autopkgtest.log)"
 fi
 
 if ((failures > 0)); then

@@ -53,16 +53,16 @@ ok "installed into DESTDIR=$stage with prefix $prefix"
 
 # --- Expected files ---------------------------------------------------------
 for program in "${programs[@]}"; do
-  if [[ -f "$root/bin/$program" && -x "$root/bin/$program" ]]; then
-    ok "bin/$program"
+  if [[ -f "$root/games/$program" && -x "$root/games/$program" ]]; then
+    ok "games/$program"
   else
-    fail "bin/$program is missing or not executable"
+    fail "games/$program is missing or not executable"
   fi
 done
 
 expected=(
-  share/vijfraad/vijfletters.txt
-  share/vijfraad/Startbeeld.bmp
+  share/games/vijfraad/vijfletters.txt
+  share/games/vijfraad/Startbeeld.bmp
   "share/applications/$app_id.desktop"
   share/applications/io.github.vijfraad.ImageView.desktop
   share/applications/io.github.vijfraad.ImagePane.desktop
@@ -70,11 +70,9 @@ expected=(
   share/icons/hicolor/scalable/apps/vijfraad.svg
   share/doc/vijfraad/README.md
   share/doc/vijfraad/copyright
-  share/doc/vijfraad/changelog.gz
   share/man/man6/wordduel.6.gz
-  share/man/man1/imageview.1.gz
-  share/man/man1/imagepane.1.gz
-  share/lintian/overrides/vijfraad
+  share/man/man6/imageview.6.gz
+  share/man/man6/imagepane.6.gz
 )
 for size in "${icon_sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/vijfraad.png")
@@ -114,16 +112,16 @@ for entry in "$root"/share/applications/*.desktop; do
     fail "$name does not pass desktop-file-validate"
   fi
   path=$(sed -n 's/^Path=//p' "$entry")
-  if [[ "$path" == "$prefix/share/vijfraad" ]]; then
+  if [[ "$path" == "$prefix/share/games/vijfraad" ]]; then
     ok "$name runs in $path"
   else
-    fail "$name has Path=$path, expected $prefix/share/vijfraad"
+    fail "$name has Path=$path, expected $prefix/share/games/vijfraad"
   fi
   exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-  if [[ -x "$root/bin/$exec_program" ]]; then
+  if [[ -x "$root/games/$exec_program" ]]; then
     ok "$name starts the installed $exec_program"
   else
-    fail "$name starts '$exec_program', which is not installed in bin/"
+    fail "$name starts '$exec_program', which is not installed in games/"
   fi
   icon=$(sed -n 's/^Icon=//p' "$entry")
   if [[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ]]; then
@@ -155,7 +153,7 @@ fi
 # Still running after a few seconds (past wordduel's four-second splash) means it found
 # its libraries and Qt plugins and got through start-up; an early exit or a crash fails.
 for program in "${programs[@]}"; do
-  binary=$root/bin/$program
+  binary=$root/games/$program
   [[ -x "$binary" ]] || continue
   unresolved=$(ldd "$binary" | grep 'not found' || true)
   if [[ -n "$unresolved" ]]; then
@@ -164,7 +162,7 @@ for program in "${programs[@]}"; do
     continue
   fi
   set +e
-  output=$(cd "$root/share/vijfraad" && QT_QPA_PLATFORM=offscreen timeout 6 "$binary" 2>&1)
+  output=$(cd "$root/share/games/vijfraad" && QT_QPA_PLATFORM=offscreen timeout 6 "$binary" 2>&1)
   status=$?
   set -e
   if [[ $status -eq 124 ]]; then

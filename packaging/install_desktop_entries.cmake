@@ -1,5 +1,6 @@
-# Runs at install time so the entries' Path= follows the prefix actually used (`cmake --install --prefix`, CPack), not the configured one.
-# Expects VIJFRAAD_DESKTOP_TEMPLATES, VIJFRAAD_DESKTOP_DATADIR and VIJFRAAD_DESKTOP_STAGE_DIR from the install(CODE) before it.
+# Runs at install time so the entries' Path= follows the prefix actually used (`cmake --install --prefix`), not the configured one.
+# Expects VIJFRAAD_DESKTOP_TEMPLATES, VIJFRAAD_DESKTOP_DATADIR, VIJFRAAD_DESKTOP_GAME_DATADIR and
+# VIJFRAAD_DESKTOP_STAGE_DIR from the install(CODE) before it.
 
 function(vijfraad_install_desktop_entries)
   if(IS_ABSOLUTE "${VIJFRAAD_DESKTOP_DATADIR}")
@@ -7,8 +8,12 @@ function(vijfraad_install_desktop_entries)
   else()
     set(datadir "${CMAKE_INSTALL_PREFIX}/${VIJFRAAD_DESKTOP_DATADIR}")
   endif()
-  # The name configure_file substitutes into the templates.
-  set(VIJFRAAD_DATA_DIR "${datadir}/vijfraad")
+  # The name configure_file substitutes into the templates: the folder the game's data lands in.
+  if(IS_ABSOLUTE "${VIJFRAAD_DESKTOP_GAME_DATADIR}")
+    set(VIJFRAAD_DATA_DIR "${VIJFRAAD_DESKTOP_GAME_DATADIR}")
+  else()
+    set(VIJFRAAD_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${VIJFRAAD_DESKTOP_GAME_DATADIR}")
+  endif()
 
   set(entries)
   foreach(template IN LISTS VIJFRAAD_DESKTOP_TEMPLATES)

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package and the Windows artefacts twice from the last commit, in two clones whose paths differ in depth, minutes apart, in other time zones, locales, home and cache folders and under other umasks, and fails unless each artefact comes out the same, byte for byte.
+# Builds the Debian package and the Windows artefacts twice from the last commit with Debian's reprotest, varying whatever two builders' machines differ in, and fails unless each artefact comes out the same, byte for byte, leaving diffoscope's report where one differs.
 #
 # Usage: check-reproducible.sh [deb] [windows]     (both when neither is named)
-# The clones lie in build/reproducible/ and are made afresh: uncommitted changes are not in
-# them. Each build runs as the project's own scripts run it (the package and windows-package
-# presets, CPack), with SOURCE_DATE_EPOCH unset, so the date comes from the commit. Where
-# two artefacts differ, diffoscope's report lands in build/reproducible/. The Windows builds
-# use the Qt for Windows the windows presets find for this clone (VIJFRAAD_QT_WINDOWS_PREFIX,
-# or the cached one): the first from the caller's cache, the second from a copy of it in a
-# cache folder of its own, so that the Qt lies at another path. The four builds, without the
-# tests, take about five minutes on two idle cores; scripts/test.sh runs it.
+# It works on a clone of the last commit in build/reproducible/, made afresh: uncommitted
+# changes are not in it. Each kind's two builds, reprotest's "control" and "experiment-1",
+# and on a difference diffoscope's report (*.diffoscope.out), land in build/reproducible/KIND/.
+# - deb: the source package (packaging/source_package.sh) is made from two clones and must
+#   come out the same; then reprotest builds it with dpkg-buildpackage in a throwaway copy of
+#   the cached bookworm chroot (packaging/bookworm_chroot.sh), as its chroot server, after
+#   installing the build dependencies there. The chroot's /proc, /sys, /dev/pts and /dev/shm
+#   are mounted in a mount namespace of this script's own, so nothing is left mounted on the
+#   build machine.
+# - windows: reprotest runs the windows-package build (scripts/windows.sh's) on this
+#   machine, as its null server; the second build takes the Qt for Windows, its source and the
+#   NSIS stubs from a linked copy of the first one's cache, so that they lie at another path.
+# The variations each kind leaves out, and why, are in docs/reproducible-builds.md.
 # JOBS caps the builds' parallel jobs (default: all cores).
 # Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
 set -euo pipefail
@@ -30,15 +35,15 @@ for kind in "${kinds[@]}"; do
 done
 
 missing=()
-for tool in git cmake cpack sha256sum diffoscope; do
+for tool in git reprotest diffoscope faketime disorderfs setarch unshare mmdebstrap; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-# The second build's locale, which must be there to make a difference.
-if ! locale -a 2>/dev/null | grep -qix 'nl_NL\.utf-\?8'; then
-  missing+=("the locale nl_NL.UTF-8")
-fi
 if ((${#missing[@]} > 0)); then
-  echo "missing: ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+  echo "missing: ${missing[*]} (bash scripts/install-deps.sh test installs them)" >&2
+  exit 2
+fi
+if [[ $(id -u) -ne 0 ]]; then
+  echo "the Debian package's reproducibility check mounts its chroot's /proc and /dev: run it as root" >&2
   exit 2
 fi
 
@@ -51,7 +56,7 @@ if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
   echo "note: uncommitted changes are left out; both builds are of $commit" >&2
 fi
 
-# The clones would look for the prebuilt Qt beside themselves; both take this clone's.
+# The clone would look for the prebuilt Qt beside itself; it takes this clone's.
 if [[ -z "${VIJFRAAD_QT_WINDOWS_PREFIX:-}" && -z "${VIJFRAAD_QT_WINDOWS_SHARED:-}" &&
   -f "$root/../shared/qt6-windows/qt6-windows.tar.xz" ]]; then
   VIJFRAAD_QT_WINDOWS_SHARED=$(cd "$root/../shared/qt6-windows" && pwd)
@@ -59,30 +64,111 @@ if [[ -z "${VIJFRAAD_QT_WINDOWS_PREFIX:-}" && -z "${VIJFRAAD_QT_WINDOWS_SHARED:-
 fi
 
 rm -rf "$work"
-# Paths of different depth and length: anything of them left in an artefact shows.
-clones=("$work/one/vijfraad" "$work/two/a/deeper/folder/vijfraad")
-# What else differs between two builders: the time zone (POSIX form, no zone files needed),
-# the umask, the locale (one writes a decimal comma), the home folder and the cache that holds
-# the Qt for Windows. The clock differs by itself, the second build starting minutes after
-# the first.
-zones=("UTC0" "XST-13:45")
-umasks=(022 002)
-locales=(C.UTF-8 nl_NL.UTF-8)
-homes=("$work/one/home" "$work/two/another/home")
-caches=("${XDG_CACHE_HOME:-$HOME/.cache}" "$work/two/cache")
+clone=$work/clone/vijfraad
+mkdir -p "$(dirname "$clone")"
+git clone --quiet --no-checkout "$root" "$clone"
+git -C "$clone" checkout --quiet --detach "$commit"
+# With SOURCE_DATE_EPOCH unset, as a builder's shell has it: the dates come from the sources.
+unset SOURCE_DATE_EPOCH
 
-# The artefacts of one kind, one pattern a line relative to a clone, their SHA256SUMS last.
-artefacts_of() { # kind
-  case $1 in
-  deb) printf '%s\n' 'build/package/deb/vijfraad_*_amd64.deb' build/package/deb/SHA256SUMS ;;
-  windows)
-    printf '%s\n' 'build/windows-package/Vijfraad-*-windows-x64.zip' \
-      'build/windows-package/Vijfraad-*-setup.exe' 'build/windows-package/Vijfraad-*-qt-source.tar' \
-      build/windows-package/SHA256SUMS
-    ;;
-  esac
+# reprotest's report of one kind: each artefact's digest where both builds made the same
+# (reprotest then keeps one copy, experiment-1 a link to control), else diffoscope's report.
+report() { # kind store log
+  local kind=$1 store=$2 log=$3 report
+  if grep -q '^Reproduction successful' "$log" && [[ -s $store/SHA256SUMS ]]; then
+    while read -r digest name; do
+      ok "$kind: ${name#./} is the same in both builds: sha256 $digest"
+    done <"$store/SHA256SUMS"
+    return
+  fi
+  if [[ ! -d $store/control ]]; then
+    tail -n 40 "$log" >&2
+    fail "the $kind builds did not finish (log: ${log#"$root"/})"
+    return
+  fi
+  fail "reprotest found the $kind builds different (log: ${log#"$root"/})"
+  for report in "$store"/*.diffoscope.out; do
+    [[ -s $report ]] || continue
+    echo "diffoscope's report: ${report#"$root"/}" >&2
+    head -n 60 "$report" >&2
+  done
 }
 
+# --- The Debian package ---------------------------------------------------------------
+# Left out: none of reprotest's variations. The user is varied with a second user that the
+# chroot's set-up adds, and the host and domain names with unshare through sudo.
+deb_variations=(
+  --variations=+all
+  '--vary=user_group.available+=reprotest:reprotest'
+  --vary=domain_host.use_sudo=1
+  --vary=locales.locale=nl_NL.UTF-8
+)
+check_deb() {
+  local tarball dsc chroot store=$work/deb log=$work/deb.log started=$SECONDS
+  tarball=$(bash "$root/packaging/bookworm_chroot.sh") || { fail "no bookworm chroot"; return; }
+  dsc=$(bash "$clone/packaging/source_package.sh" "$work/source") || { fail "no source package"; return; }
+  # reprotest starts from the source package, so that is made once more first, from a clone
+  # at a deeper path with a space and a non-ASCII letter in it, under a tight umask.
+  local other="$work/another clone/dieper/vijfraad-ü" name
+  mkdir -p "$(dirname "$other")"
+  git clone --quiet --no-checkout "$root" "$other"
+  git -C "$other" checkout --quiet --detach "$commit"
+  (umask 077 && cd "$other" && TZ=XST-13:45 bash packaging/source_package.sh "$work/source-again") >/dev/null ||
+    { fail "no source package from the second clone"; return; }
+  for name in "$dsc" "$work/source/"*.tar.*; do
+    if cmp -s "$name" "$work/source-again/${name##*/}"; then
+      ok "deb: ${name##*/} is the same from both clones"
+    else
+      fail "deb: ${name##*/} differs between the clones (diffoscope: ${work#"$root"/}/${name##*/}.diffoscope.txt)"
+      diffoscope --text "$work/${name##*/}.diffoscope.txt" "$name" "$work/source-again/${name##*/}" >/dev/null 2>&1 || true
+    fi
+  done
+  chroot=$work/chroot
+  mkdir -p "$chroot"
+  tar -C "$chroot" -xf "$tarball"
+  cp /etc/resolv.conf "$chroot/etc/resolv.conf"
+  # What reprotest's chroot set-up installs for its variations, after the package lists the
+  # tarball leaves out; the user the build is also run as, who must reach the chroot's own
+  # /dev/fuse for disorderfs (the tarball's /dev holds nodes of its own, so the build
+  # machine's /dev stays out). bookworm's reprotest calls "sudo -h localhost", which
+  # bookworm's sudo refuses but for listing rights, so a sudo earlier on the PATH drops those
+  # two words; and sudo must find the host's own name.
+  local init="apt-get -q update && \
+    apt-get -y -q --no-install-recommends install disorderfs fakeroot faketime locales-all sudo util-linux && \
+    useradd --create-home reprotest && \
+    { test -f /etc/mtab || ln -s ../proc/self/mounts /etc/mtab; } && \
+    { test -c /dev/fuse || mknod -m 666 /dev/fuse c 10 229; } && \
+    echo \"127.0.1.1 \$(hostname)\" >>/etc/hosts && \
+    printf '%s\\n' '#!/bin/sh' \
+      '[ \"\$1\" = -h ] && [ \"\$2\" = localhost ] && shift 2' 'exec /usr/bin/sudo \"\$@\"' >/usr/local/sbin/sudo && \
+    chmod 755 /usr/local/sbin/sudo"
+  # The tests ran in check_deb.sh's build; here they would only double the time.
+  (
+    cd "$work/source"
+    DEB_BUILD_OPTIONS="nocheck parallel=$jobs" unshare --mount --propagation private -- bash -ec '
+      chroot=$1
+      shift
+      mount -t proc proc "$chroot/proc"
+      mount --rbind /sys "$chroot/sys"
+      mount -t devpts -o newinstance,ptmxmode=0666 devpts "$chroot/dev/pts"
+      mount -t tmpfs tmpfs "$chroot/dev/shm"
+      exec "$@"
+    ' mounts "$chroot" reprotest --verbosity=1 --store-dir="$store" "${deb_variations[@]}" \
+      --testbed-init="$init" "${dsc##*/}" -- chroot "$chroot"
+  ) >"$log" 2>&1 || true
+  echo "reprotest built the Debian package twice in $((SECONDS - started)) s"
+  report deb "$store" "$log"
+  rm -rf "$chroot"
+}
+
+# --- The Windows artefacts --------------------------------------------------------------
+# Left out: user_group, which would need a second user on the build machine, and sudo. The
+# host and domain names are varied in a user namespace of their own (unshare -r --uts). The
+# build runs here, not in a chroot, since the Qt for Windows it needs lives in the cache.
+windows_variations=(
+  '--variations=+all,-user_group'
+  --vary=locales.locale=nl_NL.UTF-8
+)
 # The second cache gets what the first holds for this clone's Windows build, linked where the
 # file system allows: the Qt for Windows of the current recipe, the Qt source files and the
 # NSIS stubs, each under the name the scripts give it.
@@ -97,80 +183,26 @@ copy_windows_cache() { # from to
     cp -al "$item" "$to/$relative" 2>/dev/null || cp -a "$item" "$to/$relative"
   done
 }
-
-build() { # clone zone umask locale home cache kind
-  local clone=$1 zone=$2 mask=$3 locale=$4 home=$5 cache=$6 kind=$7
-  (
-    cd "$clone"
-    umask "$mask"
-    export TZ=$zone LC_ALL=$locale LANG=$locale HOME=$home XDG_CACHE_HOME=$cache
-    unset SOURCE_DATE_EPOCH
-    case $kind in
-    deb)
-      cmake --preset package
-      cmake --build --preset package --parallel "$jobs"
-      bash packaging/pack_deb.sh build/package build/package/deb
-      ;;
-    windows)
-      cmake --preset windows-package
-      cmake --build --preset windows-package --parallel "$jobs" --target vijfraad_windows_sha256sums
-      ;;
-    esac
-  ) >"$clone-$kind.log" 2>&1
+check_windows() {
+  local store=$work/windows log=$work/windows.log started=$SECONDS
+  local first_cache=${XDG_CACHE_HOME:-$HOME/.cache} second_cache=$work/second-cache
+  # Both builds need the Qt for Windows made before them: reprotest varies HOME, so the
+  # cache is named outright, and the second build's lies elsewhere.
+  (cd "$clone" && XDG_CACHE_HOME=$first_cache bash scripts/build-qt-windows.sh --if-needed) >"$work/qt-windows.log" 2>&1 ||
+    { tail -n 20 "$work/qt-windows.log" >&2; fail "no Qt for Windows"; return; }
+  copy_windows_cache "$first_cache" "$second_cache"
+  XDG_CACHE_HOME=$first_cache reprotest --verbosity=1 --store-dir="$store" "${windows_variations[@]}" \
+    --vary="environment.variables+=XDG_CACHE_HOME=$second_cache" \
+    -s "$clone" \
+    "cmake --preset windows-package && cmake --build --preset windows-package --parallel $jobs --target vijfraad_windows_sha256sums" \
+    'build/windows-package/Vijfraad-*-windows-x64.zip build/windows-package/Vijfraad-*-setup.exe build/windows-package/Vijfraad-*-qt-source.tar build/windows-package/SHA256SUMS' \
+    -- null >"$log" 2>&1 || true
+  echo "reprotest built the Windows artefacts twice in $((SECONDS - started)) s"
+  report windows "$store" "$log"
 }
 
-for i in 0 1; do
-  clone=${clones[$i]}
-  mkdir -p "$(dirname "$clone")" "${homes[$i]}"
-  git clone --quiet --no-checkout "$root" "$clone"
-  git -C "$clone" checkout --quiet --detach "$commit"
-  ((i == 0)) || [[ " ${kinds[*]} " != *" windows "* ]] || copy_windows_cache "${caches[0]}" "${caches[1]}"
-  for kind in "${kinds[@]}"; do
-    started=$SECONDS
-    if ! build "$clone" "${zones[$i]}" "${umasks[$i]}" "${locales[$i]}" "${homes[$i]}" "${caches[$i]}" "$kind"; then
-      tail -n 40 "$clone-$kind.log" >&2
-      echo "FAIL: the $kind build in ${clone#"$root"/} failed (log: ${clone#"$root"/}-$kind.log)" >&2
-      exit 1
-    fi
-    echo "built $kind in ${clone#"$root"/} (TZ=${zones[$i]}, umask ${umasks[$i]}, ${locales[$i]}," \
-      "HOME=${homes[$i]#"$root"/}, XDG_CACHE_HOME=${caches[$i]#"$root"/}) in $((SECONDS - started)) s"
-  done
-  # However fast the builds, the second starts on a later second than the first ended.
-  sleep 2
-done
-
 for kind in "${kinds[@]}"; do
-  mapfile -t patterns < <(artefacts_of "$kind")
-  for pattern in "${patterns[@]}"; do
-    matches=("${clones[0]}"/$pattern)
-    if [[ ${#matches[@]} -ne 1 || ! -f "${matches[0]}" ]]; then
-      fail "no single $pattern in the first build"
-      continue
-    fi
-    relative=${matches[0]#"${clones[0]}"/}
-    first=${clones[0]}/$relative
-    second=${clones[1]}/$relative
-    if [[ ! -f "$second" ]]; then
-      fail "$relative is missing from the second build"
-      continue
-    fi
-    digests=$(sha256sum "$first" "$second" | cut -d' ' -f1)
-    if cmp -s "$first" "$second"; then
-      ok "$relative is the same in both builds: sha256 $(head -n 1 <<<"$digests")"
-    else
-      report=$work/$(basename "$relative").diffoscope.txt
-      diffoscope --text "$report" "$first" "$second" >/dev/null 2>&1 || true
-      fail "$relative differs: sha256 $(tr '\n' ' ' <<<"$digests")(diffoscope: ${report#"$root"/})"
-      head -n 60 "$report" >&2
-    fi
-  done
-  # Each build's SHA256SUMS lists what that build made.
-  for clone in "${clones[@]}"; do
-    sums=$clone/${patterns[-1]}
-    [[ -f "$sums" ]] || continue
-    (cd "$(dirname "$sums")" && sha256sum --check --quiet SHA256SUMS) ||
-      fail "${sums#"$root"/} does not match the artefacts beside it"
-  done
+  "check_$kind"
 done
 
 if ((failures > 0)); then

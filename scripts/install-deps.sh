@@ -38,7 +38,10 @@ windows=(
 # the Windows tests and Wine to run them, clang's libFuzzer, the s390x cross compiler with the
 # unpacker of its s390x root and the emulator to run it (scripts/make-s390x-root.sh), the X11,
 # Wayland and AT-SPI desktops the scripts drive, the Debian package's checkers, and the tools
-# the Windows scripts inspect windows, shortcuts and fonts with.
+# the Windows scripts inspect windows, shortcuts and fonts with; and what builds and checks
+# the Debian source package: mmdebstrap's bookworm chroot, sbuild in its unshare mode (with
+# uidmap's id mapping), autopkgtest, reprotest with the tools of its variations, apt-file
+# for the archive's Contents index, licensecheck and blhc.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
@@ -51,6 +54,9 @@ test=(
   util-linux procps
   liblnk-utils fonts-wine zip
   locales diffoscope-minimal
+  sbuild uidmap autopkgtest
+  reprotest faketime disorderfs
+  apt-file licensecheck blhc
 )
 
 list=false
@@ -103,7 +109,14 @@ if [[ ${1:-test} == test ]]; then
 fi
 locale_missing=${#missing_locales[@]}
 
-if ((${#missing[@]} == 0 && locale_missing == 0)); then
+# sbuild's unshare mode maps the chroot's users onto root's subordinate ids, which a fresh
+# Debian does not give root.
+subids_missing=0
+if [[ ${1:-test} == test ]] && ! grep -qs '^root:' /etc/subuid; then
+  subids_missing=1
+fi
+
+if ((${#missing[@]} == 0 && locale_missing == 0 && subids_missing == 0)); then
   exit 0
 fi
 
@@ -114,6 +127,9 @@ if [[ $(id -u) -ne 0 ]]; then
   fi
   if ((locale_missing)); then
     echo "The locales ${missing_locales[*]} are missing: run this script as root, or enable them in /etc/locale.gen and run sudo locale-gen" >&2
+  fi
+  if ((subids_missing)); then
+    echo "root has no subordinate ids for sbuild: run this script as root, or run sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root" >&2
   fi
   exit 1
 fi
@@ -135,4 +151,9 @@ if ((locale_missing)); then
     fi
   done
   locale-gen
+fi
+
+if ((subids_missing)); then
+  # useradd's default range for the first user's subordinate ids.
+  usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, runs them and the rules on s390x under qemu, checks the hardened Debian package with lintian, tests the Windows build under Wine (twice: the second time under a Dutch locale), checks that the build without the tests makes the same zip and setup program and that two more builds in other clones make the same three artefacts, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fuzzes both file readers, runs them and the rules on s390x under qemu, builds the Debian source package in a clean chroot and checks it with lintian and its autopkgtest, tests the Windows build under Wine (twice: the second time under a Dutch locale), checks that the build without the tests makes the same zip and setup program and that reprotest's two builds of each kind make the same artefacts, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -21,7 +21,8 @@ cmake --preset s390x >/dev/null
 cmake --build --preset s390x --parallel "$jobs"
 ctest --preset s390x --parallel "$jobs"
 
-# The Debian package, from the hardened release build of the three programs.
+# The Debian package, built by sbuild from the source package in a clean bookworm chroot, and
+# its autopkgtest.
 JOBS="$jobs" bash packaging/check_deb.sh
 
 # The Windows programs, their folder and installer, cross-built with mingw-w64 and a Qt for
@@ -42,8 +43,8 @@ if ! cmp build/windows/SHA256SUMS build/windows-package/SHA256SUMS; then
   diff build/windows/SHA256SUMS build/windows-package/SHA256SUMS >&2
   exit 1
 fi
-# The three artefacts built twice more, from the last commit, in two clones at other paths,
-# other time zones and umasks: the same byte for byte.
+# The Debian package and the Windows artefacts built twice more by reprotest, from the last
+# commit, under every variation that holds here: the same byte for byte.
 if git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
   JOBS="$jobs" bash scripts/check-reproducible.sh
 else

@@ -23,6 +23,8 @@ printf '#!/bin/sh\necho "$*" >>"%s/apt-calls"\n' "$work" >"$stubs/apt-get"
 printf '#!/bin/sh\necho "${FAKE_UID:-0}"\n' >"$stubs/id"
 # The test role's locales count as generated, so that no run here generates them.
 printf '#!/bin/sh\necho C.utf8; echo nl_NL.utf8; echo nl_BE.utf8; echo de_DE.utf8; echo en_US.utf8\n' >"$stubs/locale"
+# Nor may one give root subordinate ids for sbuild.
+printf '#!/bin/sh\necho "$*" >>"%s/usermod-calls"\n' "$work" >"$stubs/usermod"
 chmod +x "$stubs"/*
 run() { # uid args... (output in $work/out and $work/err)
     local uid=$1

@@ -46,20 +46,8 @@ source "$here/../support/openbox.sh"
 start_openbox "$work" 2>"$work/wm.log" || fail "openbox did not start"
 wm_pid=$openbox_pid
 
-# A session bus of this test's own, and on it the accessibility bus; start_xvfb gave
-# a runtime folder of this test's own, where the accessibility bus puts its socket.
-dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" 2>"$work/bus.log" &
-bus_pid=$!
-wait_for 30 test -s "$work/session-bus" || fail "no session bus: $(cat "$work/bus.log")"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
-export DBUS_SESSION_BUS_ADDRESS
-unset AT_SPI_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-accessibility_bus_up() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
-}
-wait_for 30 accessibility_bus_up || fail "the accessibility bus did not start"
+source "$here/../support/accessibility_bus.sh"
+start_accessibility_bus "$work" 2>"$work/buses.err" || fail "the buses did not start: $(cat "$work/buses.err")"
 
 mkdir -p "$work/run"
 if [ -f "$picture" ]; then
