@@ -27,17 +27,20 @@ play=(g++ libxcb1-dev)
 
 # The Windows programs: mingw-w64; the icon, zip and setup-program makers; apt's source tools
 # and xz for Qt's and NSIS's sources, and SCons, which builds NSIS's relocatable stubs
-# (scripts/build-nsis-stubs.sh).
+# (scripts/build-nsis-stubs.sh); osslsigncode, which attaches the committed signatures, and
+# with openssl and the PKCS#11 engine signs from a token (scripts/sign-windows.sh).
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   icoutils nsis python3
   dpkg-dev xz-utils scons
+  osslsigncode openssl libengine-pkcs11-openssl
 )
 
 # What only the tests use: GoogleTest and Google Benchmark for Linux, GoogleTest's source for
 # the Windows tests and Wine to run them, clang's libFuzzer, the X11, Wayland and AT-SPI
 # desktops the scripts drive, the Debian package's checkers, and the tools the Windows scripts
-# inspect windows, shortcuts and fonts with.
+# inspect windows, shortcuts and fonts with; SoftHSM, the signing test's token, and GnuTLS's
+# p11tool, which puts a key on it.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
@@ -49,6 +52,7 @@ test=(
   util-linux procps
   liblnk-utils fonts-wine zip
   locales diffoscope-minimal
+  softhsm2 gnutls-bin
 )
 
 list=false
