@@ -70,6 +70,13 @@ fi
 # --- What was given ---------------------------------------------------------------
 if [[ $form == pkcs11 ]]; then
   [[ -f $module ]] || die "the PKCS#11 module $module is missing"
+  # Loaded once here, so that a module that cannot be is named as the cause.
+  loaded=$(python3 -c 'import ctypes, sys
+try:
+    ctypes.CDLL(sys.argv[1]).C_GetFunctionList
+except (OSError, AttributeError) as error:
+    print(str(error).splitlines()[0])' "$module" 2>&1) || loaded="python3 could not try it"
+  [[ -z $loaded ]] || die "the PKCS#11 module $module does not load: $loaded"
   [[ $uri == pkcs11:* ]] || die "the key's URI $uri is no PKCS#11 URI (pkcs11:token=...;object=...)"
   # The PIN goes by its file alone, never in a URI on a command line.
   [[ $uri != *pin-value=* && $uri != *pin-source=* ]] || die "the key's URI holds a PIN: give it by --pin-file instead"

@@ -107,15 +107,16 @@ index=0
 for entry in "${matched[@]}"; do
   name=${entry%%=*} file=${entry#*=}
   signed=$work/$index.signed
-  # attach-signature also checks the certificate's chain against the machine's authorities
-  # and fails where they do not know it, after writing the file: what is checked here is
-  # that the file holds the signature, and that the signature is for this file's digest.
+  # attach-signature then verifies the file, the certificate's chain against the machine's
+  # authorities too, and fails where they do not know the chain: what is checked here is
+  # that the file holds the signature, and that the digest the signature carries (Current)
+  # is the file's own (Calculated).
   osslsigncode attach-signature -sigin "$signatures/$name.sig" -in "$file" -out "$signed" \
     >"$work/attach.log" 2>&1 || true
+  digests=$(sed -n 's/^\(Current\|Calculated\) message digest *: *\([0-9A-F]*\).*/\2/p' "$work/attach.log" | sort -u)
   if ! osslsigncode extract-signature -pem -in "$signed" -out "$work/$index.sig" >/dev/null 2>&1 ||
-    ! cmp -s "$work/$index.sig" "$signatures/$name.sig" ||
-    grep -q 'MISMATCH\|Signature mismatch' "$work/attach.log"; then
-    echo "signatures: $name.sig could not be attached to $file: $(grep -v '^$' "$work/attach.log" | tail -n 1)" >&2
+    ! cmp -s "$work/$index.sig" "$signatures/$name.sig" || [[ -z $digests || $(wc -l <<<"$digests") -ne 1 ]]; then
+    echo "signatures: $name.sig could not be attached to $file, or is not for it" >&2
     exit 1
   fi
   index=$((index + 1))
