@@ -10,7 +10,7 @@ here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
 source "$here/installer_support.sh"
 
-for tool in git osslsigncode openssl p11tool softhsm2-util python3 unzip; do
+for tool in git osslsigncode openssl p11tool python3 strings; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh test installs it" >&2; exit 2; }
 done
 module=/usr/lib/softhsm/libsofthsm2.so
@@ -205,12 +205,14 @@ zip=$(ls "$out"/Vijfraad-*-windows-x64.zip 2>/dev/null | head -n 1)
 (cd "$out" && sha256sum --check --quiet SHA256SUMS) || fail "the signed build's SHA256SUMS does not fit its files"
 check_signed "$setup" "the setup program" && echo "the setup program is signed, valid and timestamped"
 mkdir "$work/unzipped"
-unzip -q "$zip" -d "$work/unzipped" || fail "the signed zip does not unpack"
+python3 -m zipfile -e "$zip" "$work/unzipped" || fail "the signed zip does not unpack"
 check_pe_files "$work/unzipped" "the zip" 12
 # The version information names the certificate's subject as its publisher.
 wordduel=$(find "$work/unzipped" -name wordduel.exe | head -n 1)
-strings -el "$wordduel" | grep -qx 'Vijfraad Testuitgever' ||
-    fail "wordduel.exe's version information does not name the publisher Vijfraad Testuitgever"
+for file in "$wordduel" "$setup"; do
+    strings -el "$file" | grep -qx 'Vijfraad Testuitgever' ||
+        fail "$(basename "$file")'s version information does not name the publisher Vijfraad Testuitgever"
+done
 took
 
 # --- Installed under Wine ------------------------------------------------------------------------
@@ -248,6 +250,10 @@ unsigned=$(trust "$trust_check")
 # What Wine's check makes of the chain is told, not asserted: Windows would refuse a root it
 # does not hold (CERT_E_UNTRUSTEDROOT, 0x800b0109).
 echo "note: before the test root was in the store, Wine's WinVerifyTrust gave $before for the installed wordduel.exe"
+# The signed uninstaller, which setup carries whole, still removes the install.
+run_to_end "$work/uninstall.log" "$installed/Uninstall.exe" /S ||
+    fail "the signed uninstaller's silent uninstall failed: $(cat "$work/uninstall.log")"
+[ -e "$installed" ] && fail "the signed uninstaller left $(cd "$installed" && find . | tr '\n' ' ')"
 end_wine_prefix "$WINEPREFIX"
 took
 
@@ -291,7 +297,7 @@ if build_other "$work/unsigned.log"; then
     said=$(grep -c '^The Windows build is unsigned' "$work/unsigned.log")
     [ "$said" = 1 ] && ok "without signatures the build is unsigned and says so once" ||
         fail "without signatures the build said \"unsigned\" $said times"
-    unzip -q -o "$other/build/windows-package/$(basename "$zip")" -d "$work/unsigned"
+    python3 -m zipfile -e "$other/build/windows-package/$(basename "$zip")" "$work/unsigned"
     if osslsigncode verify -in "$(find "$work/unsigned" -name wordduel.exe | head -n 1)" >/dev/null 2>&1; then
         fail "without signatures wordduel.exe is signed"
     fi
