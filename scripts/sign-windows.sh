@@ -92,6 +92,11 @@ fi
   die "the timestamp server $timestamp is no http:// or https:// address"
 
 bash "$root/scripts/install-deps.sh" windows
+# The signatures fit the files built from the working tree; a release signs its commit.
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+  [[ -n "$(git -C "$root" status --porcelain --untracked-files=no -- . ':(exclude)packaging/windows/signatures')" ]]; then
+  echo "note: the working tree has uncommitted changes; the signatures will fit it, not the last commit" >&2
+fi
 for tool in osslsigncode openssl; do
   command -v "$tool" >/dev/null || die "$tool is missing: scripts/install-deps.sh windows installs it"
 done
