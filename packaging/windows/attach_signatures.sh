@@ -54,8 +54,10 @@ names() { # entries...
   for entry in "$@"; do printf '%s ' "${entry%%=*}"; done | sed 's/ $//'
 }
 
+# The folder's step says what it decided only once that holds: signed only once signed.
+[[ $mode == follow ]] && decided= || { decided=signed; rm -f "$state"; }
 if [[ -n $collect ]]; then
-  [[ $mode == follow ]] || { ((${#unmatched[@]} == 0)) && echo signed || echo collected; } >"$state"
+  ((${#unmatched[@]} == 0)) || [[ -z $decided ]] || decided=collected
   for entry in "${unmatched[@]}"; do
     mkdir -p "$(dirname "$collect/${entry%%=*}")"
     cp "${entry#*=}" "$collect/${entry%%=*}"
@@ -71,12 +73,10 @@ elif [[ $mode == decide ]]; then
     exit 0
   fi
   if ((${#unmatched[@]} > 0)); then
-    rm -f "$state"
     echo "signatures: the signatures in $signatures no longer match $(names "${unmatched[@]}")" \
       "(${#matched[@]} of $# still do): sign again (docs/signing.md) or remove the stale ones" >&2
     exit 1
   fi
-  echo signed >"$state"
 else
   built=$(cat "$state" 2>/dev/null || true)
   if [[ $built == unsigned ]]; then
@@ -93,7 +93,10 @@ else
     exit 1
   fi
 fi
-((${#matched[@]} > 0)) || exit 0
+if ((${#matched[@]} == 0)); then
+  [[ -z $decided ]] || echo "$decided" >"$state"
+  exit 0
+fi
 
 if ! command -v osslsigncode >/dev/null; then
   echo "signatures: osslsigncode is missing: install the Debian package osslsigncode" >&2
@@ -127,6 +130,7 @@ for entry in "${matched[@]}"; do
   cp -f "$work/$index.signed" "${entry#*=}"
   index=$((index + 1))
 done
+[[ -z $decided ]] || echo "$decided" >"$state"
 [[ $mode == decide && -z $collect ]] &&
   echo "The Windows build is signed: the signatures in $signatures fit all its ${#matched[@]} programs and DLLs."
 exit 0

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """An RFC 3161 time-stamping server for the signing test: `openssl ts -reply` behind HTTP on 127.0.0.1."""
-# Usage: timestamp_server.py TSA_FOLDER PORT_FILE
+# Usage: timestamp_server.py TSA_FOLDER PORT_FILE [ANSWERS]
 # TSA_FOLDER holds tsa.cnf (openssl ts's [tsa] section, its serial file beside it), tsa.key
 # and tsa.pem. The server listens on a free port of 127.0.0.1 alone, writes the port to
-# PORT_FILE once it listens, and answers each POSTed query until it is stopped.
+# PORT_FILE once it listens, and answers each POSTed query until it is stopped; given
+# ANSWERS, only that many, as a server that goes away half-way through a signing.
 import http.server
 import os
 import subprocess
@@ -13,11 +14,18 @@ import tempfile
 
 class TimestampHandler(http.server.BaseHTTPRequestHandler):
     folder = "."
+    answers_left = -1
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
         query = self.rfile.read(length)
         reply = b""
+        if TimestampHandler.answers_left == 0:
+            self.send_response(503)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        TimestampHandler.answers_left -= 1
         with tempfile.TemporaryDirectory() as work:
             query_file = os.path.join(work, "query.tsq")
             reply_file = os.path.join(work, "reply.tsr")
@@ -43,9 +51,11 @@ class TimestampHandler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: timestamp_server.py TSA_FOLDER PORT_FILE")
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and not sys.argv[3].isdigit()):
+        sys.exit("usage: timestamp_server.py TSA_FOLDER PORT_FILE [ANSWERS]")
     TimestampHandler.folder = os.path.abspath(sys.argv[1])
+    if len(sys.argv) == 4:
+        TimestampHandler.answers_left = int(sys.argv[3])
     server = http.server.HTTPServer(("127.0.0.1", 0), TimestampHandler)
     partial = sys.argv[2] + ".partial"
     with open(partial, "w") as file:

@@ -91,8 +91,12 @@ printf '[ tsa ]\ndefault_tsa = tsa_config\n[ tsa_config ]\nserial = %s\nsigner_d
 echo 01 >"$authority/tsa-serial"
 python3 "$source_dir/tests/support/timestamp_server.py" "$authority" "$work/tsa-port" 2>"$work/tsa.log" &
 tsa_pid=$!
-started_pid_names=(tsa_pid)
-wait_for 30 test -s "$work/tsa-port" || give_up "the timestamp server did not start: $(cat "$work/tsa.log")"
+# Another that gives the two trial signatures and one file their timestamps, and then none.
+python3 "$source_dir/tests/support/timestamp_server.py" "$authority" "$work/short-tsa-port" 3 2>>"$work/tsa.log" &
+short_tsa_pid=$!
+started_pid_names=(tsa_pid short_tsa_pid)
+wait_for 30 test -s "$work/tsa-port" -a -s "$work/short-tsa-port" ||
+    give_up "the timestamp servers did not start: $(cat "$work/tsa.log")"
 timestamp=http://127.0.0.1:$(<"$work/tsa-port")
 
 # A port nothing listens on: the timestamp server that does not answer.
@@ -168,6 +172,22 @@ sign_release "$work/sign-pkcs12.log" --pkcs12 "$secrets/signing.p12" --password-
 grep -qx 'Vijfraad Testuitgever PKCS12' "$clone/packaging/windows/signatures/publisher.txt" ||
     fail "the PKCS#12 signing names the publisher \"$(cat "$clone/packaging/windows/signatures/publisher.txt")\""
 echo "signed from the PKCS#12 file"
+took
+# A timestamp server that stops answering half-way: the run fails naming it, the signatures of
+# the run before stay as they were, and no zip or setup program is left to take for signed.
+cp -r "$clone/packaging/windows/signatures" "$work/signatures-before"
+if sign_release "$work/halfway.log" --pkcs12 "$secrets/signing.p12" --password-file "$secrets/password" \
+    --timestamp "http://127.0.0.1:$(<"$work/short-tsa-port")"; then
+    fail "signing succeeded though the timestamp server stopped answering"
+else
+    said=$(tail -n 1 "$work/halfway.log.err")
+    grep -q 'timestamp server .* gave no timestamp' <<<"$said" &&
+        ok "a timestamp server that stops half-way: $said" || fail "with the timestamp server stopping half-way: \"$said\""
+    diff -r "$work/signatures-before" "$clone/packaging/windows/signatures" >/dev/null ||
+        fail "the run that failed half-way changed packaging/windows/signatures"
+    left=$(cd "$out" && ls -d Vijfraad-*-windows-x64* Vijfraad-*-setup.exe SHA256SUMS 2>/dev/null | tr '\n' ' ')
+    [ -z "$left" ] || fail "the run that failed half-way left $left in build/windows-package"
+fi
 took
 sign_release "$work/sign-pkcs11.log" "${pkcs11[@]}" --certificate "$authority/token.pem" --pin-file "$secrets/pin" \
     --timestamp "$timestamp" || give_up "signing from the token failed: $(tail -n 5 "$work/sign-pkcs11.log.err")"
