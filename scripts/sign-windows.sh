@@ -30,7 +30,7 @@ die() {
   exit 1
 }
 
-module= uri= certificate= pin_file= pkcs12= password_file= timestamp=
+module='' uri='' certificate='' pin_file='' pkcs12='' password_file='' timestamp=''
 while (($# > 0)); do
   case $1 in
   --pkcs11-module | --pkcs11-uri | --certificate | --pin-file | --pkcs12 | --password-file | --timestamp)
@@ -140,7 +140,8 @@ openssl x509 -in "$cert" -noout -checkend 0 >/dev/null 2>&1 || die "the certific
 publisher=$(openssl x509 -in "$cert" -noout -subject -nameopt multiline,utf8,-esc_msb |
   sed -n 's/^ *commonName *= //p' | head -n 1)
 [[ -n $publisher ]] || die "the certificate's subject names no commonName for the publisher"
-[[ $publisher =~ ^[\ -~]+$ && $publisher != *[\"\\\$]* ]] ||
+# Matched byte by byte, as the C locale does: another locale's ranges hold letters beyond ASCII.
+(LC_ALL=C && [[ $publisher =~ ^[\ -~]+$ && $publisher != *[\"\\\$]* ]]) ||
   die "the certificate's commonName \"$publisher\" is not plain ASCII without \", \\ or \$, which the version information needs"
 
 if [[ $form == pkcs11 ]]; then
