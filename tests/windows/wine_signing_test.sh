@@ -332,7 +332,7 @@ took
 for secret in pin so-pin password; do
     value=$(<"$secrets/$secret")
     found=$(grep -rlaF --exclude-dir=secrets --exclude-dir=tokens --exclude-dir=prefix -- "$value" "$work" 2>/dev/null | head -n 3)
-    [ -z "$found" ] && ok "the $secret is in no output, log, command line, environment or build file" ||
+    [ -z "$found" ] && ok "the $secret is in no output, log or build file, nor on osslsigncode's or openssl's command line or in their environment" ||
         fail "the $secret is in $(tr '\n' ' ' <<<"$found")"
 done
 grep -q -- '-readpass' "$work/calls.log" || fail "osslsigncode was never given the secret's file"
