@@ -1,4 +1,4 @@
-# The one date every packed artefact carries (SOURCE_DATE_EPOCH): the environment's, else the last commit's, else the newest changelog entry's.
+# The one date every packed artefact carries (SOURCE_DATE_EPOCH): the environment's, else the last commit's (of more than the Windows signatures), else the newest changelog entry's.
 #
 # vijfraad_source_date_epoch(<variable> <source folder> [<origin variable>]) sets <variable> to
 # the date in whole seconds since 1970 (UTC) and <origin variable> to where it came from. It
@@ -21,7 +21,8 @@ function(vijfraad_source_date_epoch variable source_dir)
   endif()
 
   # The last commit's date, if the source folder is a clone of its own: sources unpacked inside
-  # some other repository must not take that one's date.
+  # some other repository must not take that one's date. A commit of the Windows signatures
+  # alone does not count: they are made for the files of the commit before (docs/signing.md).
   if(origin STREQUAL "")
     find_program(VIJFRAAD_GIT git)
     if(VIJFRAAD_GIT)
@@ -30,7 +31,7 @@ function(vijfraad_source_date_epoch variable source_dir)
       get_filename_component(top "${top}" REALPATH)
       get_filename_component(source_real "${source_dir}" REALPATH)
       if(status EQUAL 0 AND top STREQUAL source_real)
-        execute_process(COMMAND "${VIJFRAAD_GIT}" -C "${source_dir}" log -1 --format=%ct
+        execute_process(COMMAND "${VIJFRAAD_GIT}" -C "${source_dir}" log -1 --format=%ct -- . ":(exclude)packaging/windows/signatures"
           OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE status)
         if(status EQUAL 0 AND epoch MATCHES "^[0-9]+$")
           set(origin "the last commit")

@@ -27,11 +27,13 @@ play=(g++ libxcb1-dev)
 
 # The Windows programs: mingw-w64; the icon, zip and setup-program makers; apt's source tools
 # and xz for Qt's and NSIS's sources, and SCons, which builds NSIS's relocatable stubs
-# (scripts/build-nsis-stubs.sh).
+# (scripts/build-nsis-stubs.sh); osslsigncode, which attaches the committed signatures, and
+# with openssl and the PKCS#11 engine signs from a token (scripts/sign-windows.sh).
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   icoutils nsis python3
   dpkg-dev xz-utils scons
+  osslsigncode openssl libengine-pkcs11-openssl
 )
 
 # What only the tests use: GoogleTest and Google Benchmark for Linux, GoogleTest's source for
@@ -41,7 +43,8 @@ windows=(
 # the Windows scripts inspect windows, shortcuts and fonts with; and what builds and checks
 # the Debian source package: mmdebstrap's bookworm chroot, sbuild in its unshare mode (with
 # uidmap's id mapping), autopkgtest, reprotest with the tools of its variations, apt-file
-# for the archive's Contents index, licensecheck and blhc.
+# for the archive's Contents index, licensecheck and blhc; and SoftHSM, the signing test's
+# token, with GnuTLS's p11tool, which puts a key on it.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
@@ -57,6 +60,7 @@ test=(
   sbuild uidmap autopkgtest
   reprotest faketime disorderfs
   apt-file licensecheck blhc
+  softhsm2 gnutls-bin
 )
 
 list=false

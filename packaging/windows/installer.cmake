@@ -74,24 +74,80 @@ string(STRIP "${VIJFRAAD_DELETE_SHORTCUTS}" VIJFRAAD_DELETE_SHORTCUTS)
 set(nsi "${CMAKE_CURRENT_BINARY_DIR}/installer.nsi")
 configure_file(installer.nsi.in "${nsi}" @ONLY)
 
+# The committed signatures (CMakeLists.txt) of the uninstaller, attached by makensis's
+# !uninstfinalize to the uninstaller it has just written, before it packs it into setup;
+# then those of setup itself.
+set(sign_uninstaller "${CMAKE_CURRENT_BINARY_DIR}/sign_uninstaller.sh")
+function(vijfraad_shell_quote text variable)
+  string(REPLACE "'" "'\\''" text "${text}")
+  set(${variable} "'${text}'" PARENT_SCOPE)
+endfunction()
+vijfraad_shell_quote("${attach_signatures}" quoted_attach)
+vijfraad_shell_quote("${VIJFRAAD_WINDOWS_SIGNATURES}" quoted_signatures)
+vijfraad_shell_quote("${signing_state}" quoted_state)
+vijfraad_shell_quote("${VIJFRAAD_WINDOWS_SIGNING_COLLECT}" quoted_collect)
+file(CONFIGURE OUTPUT "${sign_uninstaller}" CONTENT "#!/bin/sh
+# Made by installer.cmake (run by sh): attaches the uninstaller's signature to the uninstaller makensis wrote, $1.
+exec bash ${quoted_attach} follow ${quoted_signatures} ${quoted_state} --collect=${quoted_collect} \"Uninstall.exe=$1\"
+" @ONLY)
+# With !uninstfinalize, setup carries the whole uninstaller rather than making it from its
+# own stub, and so differs: makensis gets it only where the folder's files are signed, or
+# collected for signing, and an unsigned build's setup program stays as it was.
+set(run_makensis "${CMAKE_CURRENT_BINARY_DIR}/run_makensis.sh")
+vijfraad_shell_quote("${sign_uninstaller}" quoted_sign_uninstaller)
+file(CONFIGURE OUTPUT "${run_makensis}" CONTENT "#!/bin/sh
+# Made by installer.cmake (run by sh): runs makensis on the script $1 with the options after it, signing the uninstaller where the build is signed.
+script=$1
+shift
+if [ \"$(cat ${quoted_state} 2>/dev/null)\" = signed ] || { [ -n ${quoted_collect} ] && [ -d ${quoted_collect} ]; }; then
+  exec \"$@\" -DVIJFRAAD_SIGN_UNINSTALLER=${quoted_sign_uninstaller} \"$script\"
+fi
+exec \"$@\" \"$script\"
+" @ONLY)
+
 # Makes a setup program of the given version from the Windows folder and the extra files
 # beside its top level, in a working folder of its own. The version, the list of files
 # and the output reach the one script on makensis's command line, with any further
-# makensis options given.
+# makensis options given. SIGNED (the release's setup program alone) attaches the
+# committed signatures of its uninstaller and of itself.
 function(vijfraad_add_setup target output version work extra_files)
+  cmake_parse_arguments(PARSE_ARGV 5 setup "SIGNED" "" "")
   set(files "${work}/installed_files.nsh")
   # The working folder must be there before the first build: ninja enters it before the
   # command's first step runs.
   file(MAKE_DIRECTORY "${work}")
+  set(made "${output}")
+  set(signing_steps)
+  set(signing_depends)
+  if(setup_SIGNED)
+    # Made beside and signed there, so that a setup program whose signature does not fit
+    # is never left as the output.
+    get_filename_component(name "${output}" NAME)
+    set(made "${work}/${name}")
+    set(signing_steps
+      COMMAND bash "${attach_signatures}" follow "${VIJFRAAD_WINDOWS_SIGNATURES}" "${signing_state}"
+              "--collect=${VIJFRAAD_WINDOWS_SIGNING_COLLECT}" "${name}=${made}"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${made}" "${output}")
+    set(signing_depends "${attach_signatures}" "${sign_uninstaller}" "${run_makensis}" ${signature_files})
+    set(makensis sh "${run_makensis}" "${nsi}")
+    set(script)
+  else()
+    set(makensis)
+    set(script "${nsi}")
+  endif()
   add_custom_command(
     OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${output}"
     COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DEXTRA=${extra_files}" "-DOUTPUT=${files}"
             "-DLIST=${work}/Vijfraad-files.txt" "-DVERSION=${version}"
             -P "${CMAKE_CURRENT_SOURCE_DIR}/installer_files.cmake"
-    COMMAND "${CMAKE_COMMAND}" -E env "NSISDIR=${nsisdir}"
-            "${VIJFRAAD_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 ${ARGN}
-            "-DVIJFRAAD_VERSION=${version}" "-DVIJFRAAD_FILES=${files}" "-DVIJFRAAD_SETUP=${output}" "${nsi}"
+    COMMAND ${makensis} "${CMAKE_COMMAND}" -E env "NSISDIR=${nsisdir}"
+            "${VIJFRAAD_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 ${setup_UNPARSED_ARGUMENTS}
+            "-DVIJFRAAD_VERSION=${version}" "-DVIJFRAAD_FILES=${files}" "-DVIJFRAAD_SETUP=${made}"
+            ${script}
+    ${signing_steps}
     DEPENDS "${zip}" ${extra_files} "${nsi}" "${CMAKE_CURRENT_SOURCE_DIR}/installer_files.cmake" ${own_stubs}
+            ${signing_depends}
     WORKING_DIRECTORY "${work}"
     COMMENT "Making the Windows setup program ${output}"
     VERBATIM)
@@ -99,7 +155,7 @@ function(vijfraad_add_setup target output version work extra_files)
 endfunction()
 
 vijfraad_add_setup(vijfraad_windows_installer "${VIJFRAAD_INSTALLER}" "${PROJECT_VERSION}"
-  "${CMAKE_CURRENT_BINARY_DIR}/installer" "${ico}")
+  "${CMAKE_CURRENT_BINARY_DIR}/installer" "${ico}" SIGNED)
 
 if(VIJFRAAD_TESTS)
   # For the installer test's upgrade: an older version that installed one file more, which

@@ -34,6 +34,26 @@ if(STRIP)
   endforeach()
 endif()
 
+# The committed signatures, attached to the stripped programs and DLLs: all, or none where
+# none is for them (attach_signatures.sh). A folder half signed is not left behind.
+if(ATTACH)
+  get_filename_component(folder_name "${FOLDER}" NAME)
+  file(GLOB_RECURSE binaries RELATIVE "${FOLDER}" "${FOLDER}/*.exe" "${FOLDER}/*.dll")
+  list(SORT binaries)
+  set(entries)
+  foreach(binary IN LISTS binaries)
+    list(APPEND entries "${folder_name}/${binary}=${FOLDER}/${binary}")
+  endforeach()
+  execute_process(COMMAND bash "${ATTACH}" decide "${SIGNATURES}" "${SIGNING_STATE}" "--collect=${SIGNING_COLLECT}"
+                          ${entries}
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    file(REMOVE_RECURSE "${FOLDER}")
+    file(REMOVE "${ZIP}")
+    message(FATAL_ERROR "the Windows folder's signatures do not fit (see above)")
+  endif()
+endif()
+
 # Texts with Windows line ends, which every editor there shows as lines.
 function(copy_text source destination)
   file(READ "${source}" text)
