@@ -15,6 +15,10 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+# Debian's usual umask, as dpkg-buildpackage sets it: the chroots' tools make /dev's nodes and
+# files with the caller's, and under a strict one (077) apt's own user could not even write
+# to /dev/null in autopkgtest's testbed.
+umask 022
 jobs=${JOBS:-$(nproc)}
 out=$root/build/debian
 programs=(wordduel imageview imagepane)
@@ -220,10 +224,14 @@ fi
 # Every tag of every level counts, on the .dsc and on the .changes, and so on both .deb files;
 # deliberate departures are in debian/vijfraad.lintian-overrides and
 # debian/source/lintian-overrides, each with its reason.
+# Lintian misreads a path outside ASCII (it decodes it twice), so it reads copies of the
+# package's files in the scratch folder.
+mkdir "$scratch/lintian"
+cp "$out"/vijfraad_* "$out"/vijfraad-dbgsym_* "$scratch/lintian/"
 set +e
 # (--show-overrides would make the overridden tags count towards --fail-on.)
-lintian --pedantic --display-info --display-experimental \
-  --fail-on error,warning,info,pedantic "$dsc" "$changes" >"$scratch/lintian.txt" 2>"$scratch/lintian.err"
+lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+  "$scratch/lintian/${dsc##*/}" "$scratch/lintian/${changes##*/}" >"$scratch/lintian.txt" 2>"$scratch/lintian.err"
 lintian_status=$?
 set -e
 cat "$scratch/lintian.txt"
