@@ -7,6 +7,7 @@
 #include "row_label.h"
 
 #include "desktop/colours.h"
+#include "desktop/focus_ring.h"
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
 #include "desktop/push_button.h"
@@ -120,6 +121,9 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     }
     exposeBoardGroups(clientArea());
     setFocusOrder();
+    // Whatever the style draws for the focus, the player sees it here, the same on every
+    // platform and scheme.
+    new desktop::FocusRing(*clientArea(), desktop::clFocusRing);
     m_buttons[0]->setFocus();
 
     try {
