@@ -45,7 +45,7 @@ test=(
   xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland
   dbus at-spi2-core python3-pyatspi
-  appstream desktop-file-utils file binutils lintian
+  appstream desktop-file-utils file binutils lintian man-db
   util-linux procps
   liblnk-utils fonts-wine zip
   locales diffoscope-minimal
