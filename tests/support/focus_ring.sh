@@ -40,7 +40,7 @@ check_focus_move() { # id from to key what
     point=$(focus_ring_point "$to")
     xwd -silent -id "$id" >"$work/focus-before.xwd" || { fail "$what: no dump of the window"; return; }
     ring_before=$(python3 "$focus_ring_here/xwd_pixels.py" "$point" <"$work/focus-before.xwd")
-    xdotool key "$key" 2>/dev/null
+    xdotool windowfocus --sync "$id" key "$key" 2>/dev/null
     # The ring has come once its band has changed; a short wait after lets the paint end.
     wait_for 10 eval '[ "$(focus_pixel "$id" "$point")" != "$ring_before" ]' \
         || fail "$what: nothing changed beside the control after $key"
@@ -110,7 +110,7 @@ walk_focus_ring() { # id what cues_from_start
         mkdir -p "$VIJFRAAD_FOCUS_SHOTS"
         local shot
         for shot in "$work"/focus-*.xwd; do
-            cp "$shot" "$VIJFRAAD_FOCUS_SHOTS/$(tr ' /' '__' <<<"$what")-$(basename "$shot")"
+            cp "$shot" "$VIJFRAAD_FOCUS_SHOTS/$(tr -c 'A-Za-z0-9\n' '_' <<<"$what")-$(basename "$shot")"
         done
     fi
 }
