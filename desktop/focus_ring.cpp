@@ -31,8 +31,7 @@ bool movesFocus(const QKeyEvent &key)
 
 QRegion focusRingRegion(const QRect &control)
 {
-    const int outside = kFocusRingGap + kFocusRingWidth;
-    const QRect outer = control.adjusted(-outside, -outside, outside, outside);
+    const QRect outer = control.adjusted(-kFocusRingReach, -kFocusRingReach, kFocusRingReach, kFocusRingReach);
     const QRect inner = control.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap);
     return QRegion(outer).subtracted(QRegion(inner));
 }

@@ -16,6 +16,8 @@ namespace desktop {
 // ground on both sides, and is two pixels thick: the least a focus indicator may be.
 inline constexpr int kFocusRingGap = 1;
 inline constexpr int kFocusRingWidth = 2;
+// How far the ring reaches out from its control.
+inline constexpr int kFocusRingReach = kFocusRingGap + kFocusRingWidth;
 
 // The pixels the ring takes around a control's rectangle, in the same coordinates.
 QRegion focusRingRegion(const QRect &control);

@@ -99,8 +99,9 @@ void checkRange(int value, int first, int last, const char *what)
 } // namespace
 
 TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidget *parent)
+    // A scrolled window still shows the focus ring around the outermost controls.
     : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), desktop::clBackground,
-                          contentExtent(), parent)
+                          contentExtent() + QSize(desktop::kFocusRingReach, desktop::kFocusRingReach), parent)
     , m_session(*this, random, files)
 {
     setObjectName(QStringLiteral("Form1"));

@@ -27,7 +27,7 @@ using testing_support::screenImage;
 using testing_support::typeAndGuess;
 
 // How far around a control the ring reaches.
-constexpr int kReach = desktop::kFocusRingGap + desktop::kFocusRingWidth;
+constexpr int kReach = desktop::kFocusRingReach;
 
 // The game window under one of the styles Qt has here, the platform's own among them.
 class FocusRingTest : public GameWindowTest, public testing::WithParamInterface<QString>
