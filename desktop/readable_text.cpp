@@ -20,7 +20,7 @@ namespace desktop {
 namespace {
 
 // Which of the face's pixels are read (paintedFace).
-constexpr int kRowStep = 2;
+constexpr int kRowStep = 1;
 constexpr int kColumnStep = 4;
 
 // What the style paints of a push button but its label: its bevel and face, in the
@@ -72,8 +72,9 @@ QColor paintedFace(QWidget &control)
     else
         control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     // A border and rounded corners are a few pixels wide; the face fills the rest. A face
-    // is flat, or shaded from top to bottom, so every other row and every fourth pixel of
-    // it tell its commonest colour as well as all of them do, for an eighth of the work.
+    // is flat, or shaded from top to bottom, so every fourth pixel of each row tells its
+    // commonest colour as all of them do; rows are not skipped, as a shade may hold one
+    // colour over a few of them.
     const int marginX = std::min(4, size.width() / 4);
     const int marginY = std::min(4, size.height() / 4);
     QHash<QRgb, int> counts;
