@@ -51,11 +51,6 @@ FocusRing::FocusRing(QWidget &ground, const QColor &colour)
     focusMoved();
 }
 
-QWidget *FocusRing::ringed() const
-{
-    return m_ringed;
-}
-
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_ground && event->type() == QEvent::Paint) {

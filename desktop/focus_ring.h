@@ -37,9 +37,6 @@ class FocusRing : public QObject
 public:
     FocusRing(QWidget &ground, const QColor &colour);
 
-    // The control ringed now, if any.
-    QWidget *ringed() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -13,12 +13,8 @@
 #include <QTest>
 
 #include <memory>
-
-// Style names in test names and failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,13 +26,13 @@ using testing_support::typeAndGuess;
 constexpr int kReach = desktop::kFocusRingReach;
 
 // The game window under one of the styles Qt has here, the platform's own among them.
-class FocusRingTest : public GameWindowTest, public testing::WithParamInterface<QString>
+class FocusRingTest : public GameWindowTest, public testing::WithParamInterface<std::string>
 {
 protected:
     void SetUp() override
     {
         m_previousStyle = QApplication::style()->name();
-        QApplication::setStyle(GetParam());
+        QApplication::setStyle(QString::fromStdString(GetParam()));
         GameWindowTest::SetUp();
         activate();
     }
@@ -195,11 +191,20 @@ TEST_P(FocusRingTest, TheRingLeavesWhileAMessageHasTheFocus)
               desktop::kFocusIndicatorContrast);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStyle, FocusRingTest, testing::ValuesIn(QStyleFactory::keys()),
-                         [](const testing::TestParamInfo<QString> &info) {
-                             QString name = info.param;
-                             name.remove(QLatin1Char('-'));
-                             return name.toStdString();
+// The styles by name, as test names and failure messages show them.
+std::vector<std::string> styleNames()
+{
+    std::vector<std::string> names;
+    for (const QString &name : QStyleFactory::keys())
+        names.push_back(name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, FocusRingTest, testing::ValuesIn(styleNames()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
                          });
 
 } // namespace
