@@ -43,7 +43,7 @@ test=(
   googletest wine64
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps xclip
-  openbox weston qt6-wayland
+  openbox weston qt6-wayland qt6-gtk-platformtheme
   dbus at-spi2-core python3-pyatspi
   appstream desktop-file-utils file binutils lintian man-db
   util-linux procps

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The keyboard focus ring of the built game under openbox, from the screen: a Tab onto every button and input, at 100 and 150 %.
+# The keyboard focus ring of the built game under openbox, from the screen: a Tab onto every button and input, at 100 and 150 %, and with GNOME's platform theme.
 # Usage: focus_openbox_test.sh <wordduel program> <Startbeeld.bmp> <x11_close_window>
 # VIJFRAAD_FOCUS_SHOTS names a folder to keep the screenshots in, as X window dumps.
 set -u
@@ -34,8 +34,22 @@ mkdir "$work/play"
 cp "$picture" "$work/play/Startbeeld.bmp"
 one_word_list "$work/play/vijfletters.txt" appel
 
-for dpi in 96 144; do
-    what="openbox at $dpi dpi"
+# Each case: Xft.dpi, and the platform theme Qt takes its palette and style hints from
+# (none: Qt's own; gtk3: GNOME's, where qt6-gtk-platformtheme is installed).
+for case in 96/none 144/none 96/gtk3; do
+    dpi=${case%/*} theme=${case#*/}
+    what="openbox at $dpi dpi, platform theme $theme"
+    if [ "$theme" = none ]; then
+        unset QT_QPA_PLATFORMTHEME
+    elif compgen -G "/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so" >/dev/null; then
+        export QT_QPA_PLATFORMTHEME=$theme
+    elif [ "${CI:-}" = true ]; then
+        fail "$what: qt6-gtk-platformtheme is not installed (bash scripts/install-deps.sh test)"
+        continue
+    else
+        echo "$what: skipped, qt6-gtk-platformtheme is not installed"
+        continue
+    fi
     # What a desktop's settings put on the root window, and Qt reads as it starts.
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
 " || { fail "$what: cannot set Xft.dpi"; continue; }
@@ -51,6 +65,7 @@ for dpi in 96 144; do
     wait "$program_pid" 2>/dev/null
     program_pid=
 done
+unset QT_QPA_PLATFORMTHEME
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
