@@ -464,8 +464,11 @@ void TForm1::showEvent(QShowEvent *event)
     desktop::FormWindow::showEvent(event);
     // The focused control shows its focus from the start, not only once the
     // keyboard has moved it: the game moves the focus itself. Showing a
-    // window clears this, so it is set once shown.
-    setAttribute(Qt::WA_KeyboardFocusChange);
+    // window clears this, so it is set once shown. Where the platform hides
+    // focus cues until the keyboard is used, as Windows does, the style's own
+    // cue waits with the focus ring: Qt sets this at the first Tab itself.
+    if (desktop::focusCuesFromStart())
+        setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
