@@ -13,6 +13,10 @@ inline const QColor kClassicDesktop{58, 110, 165};
 // The contrast below which large text no longer reads well on its ground (WCAG 2.x).
 inline constexpr double kLargeTextContrast = 3.0;
 
+// The contrast a keyboard focus indicator needs between its focused and unfocused look
+// (WCAG 2.2's focus appearance).
+inline constexpr double kFocusIndicatorContrast = 3.0;
+
 // The contrast below which normal text (captions, scores, button labels) no longer reads
 // well on its ground (WCAG 2.x level AA).
 inline constexpr double kNormalTextContrast = 4.5;

@@ -26,6 +26,9 @@ inline const QColor clBackground
 // The input captions and the scores: yellow on that ground, unless a scheme's ground is too
 // light for it (colour_contrast.h).
 inline const QColor clCaptionText = readableTextColour(clYellow, clBackground, kNormalTextContrast, clWindowText);
+// The keyboard focus's ring on that ground: yellow as the captions are, held to the 3:1 a
+// focus indicator needs against what it stands on (colour_contrast.h).
+inline const QColor clFocusRing = readableTextColour(clYellow, clBackground, kFocusIndicatorContrast, clWindowText);
 
 } // namespace desktop
 

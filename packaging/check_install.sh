@@ -25,11 +25,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
 # A missing validator on a developer's machine is a skip, but CI must have them:
 # there a skip would hide a gap in the install script.
 missing=()
-for tool in desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli man; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ((${#missing[@]} > 0)); then
-  echo "missing validator(s): ${missing[*]} (Debian packages desktop-file-utils, appstream)" >&2
+  echo "missing validator(s): ${missing[*]} (Debian packages desktop-file-utils, appstream, man-db)" >&2
   if [[ "${CI:-}" == "true" ]]; then
     exit 1
   fi
@@ -70,7 +70,9 @@ expected=(
   share/icons/hicolor/scalable/apps/vijfraad.svg
   share/doc/vijfraad/README.md
   share/doc/vijfraad/copyright
+  share/doc/vijfraad/spelregels.txt
   share/man/man6/wordduel.6.gz
+  share/man/nl/man6/wordduel.6.gz
   share/man/man6/imageview.6.gz
   share/man/man6/imagepane.6.gz
 )
@@ -84,6 +86,36 @@ for file in "${expected[@]}"; do
     fail "$file is missing or empty"
   fi
 done
+
+# --- The rules in Dutch --------------------------------------------------------
+# man -L nl finds the Dutch page among the installed ones, it reads without a warning from
+# groff, and it holds every worked example of the players' text.
+rules=$root/share/doc/vijfraad/spelregels.txt
+dutch_page=$root/share/man/nl/man6/wordduel.6.gz
+if [[ -s "$dutch_page" && -s "$rules" ]]; then
+  found=$(MANPATH=$root/share/man man -L nl -w wordduel 2>&1 || true)
+  if [[ "$found" == "$dutch_page" ]]; then
+    ok "man -L nl wordduel finds share/man/nl/man6/wordduel.6.gz"
+  else
+    fail "man -L nl wordduel finds \"$found\", not $dutch_page"
+  fi
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$dutch_page" 2>"$scratch/man.warnings" || true)
+  if [[ -s "$scratch/man.warnings" ]]; then
+    fail "the Dutch manual page reads with warnings: $(tr '\n' ' ' <"$scratch/man.warnings")"
+  else
+    ok "the Dutch manual page reads without warnings"
+  fi
+  examples=0
+  while read -r example; do
+    examples=$((examples + 1))
+    grep -qF -- "$example" <<<"$rendered" || fail "the Dutch manual page lacks the example \"$example\""
+  done < <(sed -n 's/^    \(geheim .*\)$/\1/p' "$rules")
+  if ((examples > 0)); then
+    ok "the Dutch manual page shows the rules' $examples examples"
+  else
+    fail "no examples found in share/doc/vijfraad/spelregels.txt"
+  fi
+fi
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() {

@@ -51,9 +51,9 @@ test=(
   clang libclang-rt-14-dev
   g++-s390x-linux-gnu mmdebstrap qemu-user-static
   xvfb xdotool x11-utils x11-apps xclip
-  openbox weston qt6-wayland
+  openbox weston qt6-wayland qt6-gtk-platformtheme
   dbus at-spi2-core python3-pyatspi
-  appstream desktop-file-utils file binutils lintian
+  appstream desktop-file-utils file binutils lintian man-db
   util-linux procps
   liblnk-utils fonts-wine zip
   locales diffoscope-minimal

@@ -7,6 +7,7 @@
 #include "row_label.h"
 
 #include "desktop/colours.h"
+#include "desktop/focus_ring.h"
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
 #include "desktop/push_button.h"
@@ -98,8 +99,9 @@ void checkRange(int value, int first, int last, const char *what)
 } // namespace
 
 TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidget *parent)
+    // A scrolled window still shows the focus ring around the outermost controls.
     : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), desktop::clBackground,
-                          contentExtent(), parent)
+                          contentExtent() + QSize(desktop::kFocusRingReach, desktop::kFocusRingReach), parent)
     , m_session(*this, random, files)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -120,6 +122,9 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     }
     exposeBoardGroups(clientArea());
     setFocusOrder();
+    // Whatever the style draws for the focus, the player sees it here, the same on every
+    // platform and scheme.
+    new desktop::FocusRing(*clientArea(), desktop::clFocusRing);
     m_buttons[0]->setFocus();
 
     try {
@@ -459,8 +464,11 @@ void TForm1::showEvent(QShowEvent *event)
     desktop::FormWindow::showEvent(event);
     // The focused control shows its focus from the start, not only once the
     // keyboard has moved it: the game moves the focus itself. Showing a
-    // window clears this, so it is set once shown.
-    setAttribute(Qt::WA_KeyboardFocusChange);
+    // window clears this, so it is set once shown. Where the platform hides
+    // focus cues until the keyboard is used, as Windows does, the style's own
+    // cue waits with the focus ring: Qt sets this at the first Tab itself.
+    if (desktop::focusCuesFromStart())
+        setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

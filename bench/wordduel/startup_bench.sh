@@ -30,7 +30,7 @@ runs=${2:-10}
 idle_seconds=5
 # Against the plain start: the splash and the main window; against the button window: memory.
 goal_splash_ratio=1.1
-goal_main_ratio=1.2
+goal_main_ratio=1.1
 goal_memory_ratio=1.1
 
 case $runs in '' | *[!0-9]* | 0) echo "runs must be a positive whole number, not \"$runs\"" >&2; exit 2 ;; esac

@@ -56,7 +56,7 @@ set(VIJFRAAD_WINDOWS_ICO "${ico}" CACHE INTERNAL "The suite's Windows icon, for 
 # The licence as the folder holds it, with the Windows line ends the licence page shows.
 set(VIJFRAAD_INSTALLER_LICENSE "${folder}/licenses/LICENSE.txt")
 # The Start-menu shortcuts setup makes and the uninstaller removes, from the one list of
-# programs (CMakeLists.txt); none of their names or descriptions holds a $ or a ".
+# programs and the rules (CMakeLists.txt); none of their names or descriptions holds a $ or a ".
 set(VIJFRAAD_CREATE_SHORTCUTS)
 set(VIJFRAAD_DELETE_SHORTCUTS)
 foreach(shortcut IN LISTS shortcuts)
@@ -64,9 +64,14 @@ foreach(shortcut IN LISTS shortcuts)
   list(GET shortcut 0 program)
   list(GET shortcut 1 name)
   list(GET shortcut 2 description)
+  # A program wears the suite's icon; a text, the icon of whatever opens it.
+  set(icon "$INSTDIR\\vijfraad.ico")
+  if(NOT program MATCHES "\\.exe$")
+    set(icon "")
+  endif()
   string(APPEND VIJFRAAD_CREATE_SHORTCUTS
     "  CreateShortCut \"\${START_MENU}\\${name}.lnk\" \"$INSTDIR\\${program}\" \"\" \\\n"
-    "      \"$INSTDIR\\vijfraad.ico\" 0 SW_SHOWNORMAL \"\" \"${description}\"\n")
+    "      \"${icon}\" 0 SW_SHOWNORMAL \"\" \"${description}\"\n")
   string(APPEND VIJFRAAD_DELETE_SHORTCUTS "  Delete \"\${START_MENU}\\${name}.lnk\"\n")
 endforeach()
 string(STRIP "${VIJFRAAD_CREATE_SHORTCUTS}" VIJFRAAD_CREATE_SHORTCUTS)

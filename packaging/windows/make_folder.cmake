@@ -54,12 +54,19 @@ if(ATTACH)
   endif()
 endif()
 
-# Texts with Windows line ends, which every editor there shows as lines.
+# Texts with Windows line ends, which every editor there shows as lines. With BOM, the text
+# starts with UTF-8's byte order mark, by which every Notepad since Windows 2000 reads it
+# as UTF-8: without one, Notepad before Windows 10's of 2019 reads it in the ANSI code page.
 function(copy_text source destination)
+  cmake_parse_arguments(PARSE_ARGV 2 copy "BOM" "" "")
   file(READ "${source}" text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
+  if(copy_BOM)
+    string(ASCII 239 187 191 bom)
+    set(text "${bom}${text}")
+  endif()
   file(WRITE "${destination}" "${text}")
 endfunction()
 
@@ -71,6 +78,8 @@ foreach(text IN LISTS TEXTS)
     copy_text("${text}" "${FOLDER}/licenses/${name}")
   endif()
 endforeach()
+# The players' rules, in Dutch with its accents (één), for Notepad.
+copy_text("${RULES}" "${FOLDER}/Spelregels.txt" BOM)
 foreach(entry IN LISTS LICENCES)
   string(REGEX MATCH "^[^=]*" name "${entry}")
   string(REGEX REPLACE "^[^=]*=" "" source "${entry}")

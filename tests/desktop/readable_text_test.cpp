@@ -2,6 +2,8 @@
 #include "desktop/colour_contrast.h"
 #include "desktop/readable_text.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -117,6 +120,92 @@ TEST(ReadableText, AnInputsTextReadsOnItsBase)
     desktop::keepTextReadable(*edit, QPalette::Text);
     EXPECT_EQ(edit->palette().color(QPalette::Text).rgb(), qRgb(61, 61, 61));
     edit->setStyle(nullptr);
+}
+
+// How many pixels of a whole rendering of the control, text and all, have each colour,
+// inside the margin the face is read in, and the first to be the commonest: the control as
+// the screen shows it, and its face as every pixel of it would tell.
+QHash<QRgb, int> coloursOnScreen(QWidget &control, int *total, QRgb *commonest)
+{
+    QImage image(control.size(), QImage::Format_RGB32);
+    image.fill(control.parentWidget()->palette().color(QPalette::Window));
+    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int marginX = std::min(4, image.width() / 4);
+    const int marginY = std::min(4, image.height() / 4);
+    QHash<QRgb, int> counts;
+    *total = 0;
+    int most = 0;
+    for (int y = marginY; y < image.height() - marginY; ++y) {
+        for (int x = marginX; x < image.width() - marginX; ++x) {
+            const int count = ++counts[image.pixel(x, y)];
+            ++*total;
+            if (count > most) {
+                most = count;
+                *commonest = image.pixel(x, y);
+            }
+        }
+    }
+    return counts;
+}
+
+// The face is read from the style's bevel or panel alone and from a few of its pixels: it
+// must be the face the whole control shows, under every style Qt has and in light and dark
+// schemes, for the game's button and input sizes. A shaded face is one of the shades that
+// cover the control most (the text's antialiased edges can tip a whole rendering's count
+// from one shade to the next), and every text colour reads on it as on the whole rendering.
+TEST(ReadableText, TheFaceReadIsTheFaceTheWholeControlShows)
+{
+    struct Scheme
+    {
+        const char *what;
+        QColor window, button, base, text;
+    };
+    const Scheme schemes[] = {
+        {"classic", QColor(240, 240, 240), QColor(240, 240, 240), Qt::white, Qt::black},
+        {"High Contrast Black", Qt::black, Qt::black, Qt::black, Qt::white},
+        {"a mid grey", QColor(128, 128, 128), QColor(100, 120, 140), QColor(200, 200, 180), Qt::black},
+    };
+    for (const QString &styleName : QStyleFactory::keys()) {
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        for (const Scheme &scheme : schemes) {
+            SCOPED_TRACE(testing::Message() << styleName.toStdString() << ", " << scheme.what);
+            QWidget window;
+            QPalette colours = window.palette();
+            colours.setColor(QPalette::Window, scheme.window);
+            colours.setColor(QPalette::Button, scheme.button);
+            colours.setColor(QPalette::Base, scheme.base);
+            colours.setColor(QPalette::ButtonText, scheme.text);
+            colours.setColor(QPalette::Text, scheme.text);
+            window.setPalette(colours);
+            auto *guess = new QPushButton(QStringLiteral("Speler1: Spel het woord"), &window);
+            auto *stop = new QPushButton(QStringLiteral("Stop spel"), &window);
+            auto *input = new QLineEdit(QStringLiteral("appel"), &window);
+            guess->setGeometry(72, 504, 177, 49);
+            stop->setGeometry(248, 600, 145, 25);
+            input->setGeometry(72, 456, 177, 32);
+            for (QWidget *control : {static_cast<QWidget *>(guess), static_cast<QWidget *>(stop),
+                                     static_cast<QWidget *>(input)}) {
+                control->setStyle(style.get());
+                SCOPED_TRACE(testing::Message() << control->metaObject()->className() << " "
+                                                << control->width() << "x" << control->height());
+                const QColor face = desktop::paintedFace(*control);
+                int total = 0;
+                QRgb commonest = 0;
+                const QHash<QRgb, int> shown = coloursOnScreen(*control, &total, &commonest);
+                // At least half as many pixels as the commonest colour of all.
+                EXPECT_GE(2 * shown.value(face.rgb()), shown.value(commonest))
+                        << "the face read covers " << shown.value(face.rgb()) << " of " << total;
+                const QColor onScreen = QColor::fromRgb(commonest);
+                for (const QColor text : {QColor(Qt::black), QColor(Qt::white), QColor(Qt::yellow),
+                                          QColor(128, 128, 128), QColor(0, 0, 255)}) {
+                    EXPECT_EQ(desktop::readableTextColour(text, face, desktop::kNormalTextContrast, scheme.text),
+                              desktop::readableTextColour(text, onScreen, desktop::kNormalTextContrast, scheme.text))
+                            << "text " << text.name().toStdString();
+                }
+                control->setStyle(nullptr);
+            }
+        }
+    }
 }
 
 } // namespace

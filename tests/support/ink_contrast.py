@@ -6,6 +6,7 @@
 # or "commonest" is given; the ink is, of the other colours that each cover a tenth or
 # more of the pixels off the ground, the one that stands out most from it, since antialiased
 # edges blend the ink into the ground. An area without such a colour prints "ground none 1.00".
+# Other scripts import ratio.
 import sys
 
 
@@ -23,18 +24,23 @@ def ratio(one, other):
     return (max(a, b) + 0.05) / (min(a, b) + 0.05)
 
 
-grounds = sys.argv[1:]
-for number, line in enumerate(sys.stdin):
-    counts = [(word.split(":")[0], int(word.split(":")[1])) for word in line.split()]
-    if not counts:
-        sys.exit("an empty area")
-    given = grounds[number] if number < len(grounds) else "commonest"
-    ground = counts[0][0] if given == "commonest" else given
-    rest = [(c, n) for c, n in counts if c != ground]
-    off_ground = sum(n for _, n in rest)
-    candidates = [c for c, n in rest if off_ground and n * 10 >= off_ground]
-    if not candidates:
-        print(f"{ground} none 1.00")
-        continue
-    ink = max(candidates, key=lambda c: ratio(c, ground))
-    print(f"{ground} {ink} {ratio(ink, ground):.2f}")
+def main():
+    grounds = sys.argv[1:]
+    for number, line in enumerate(sys.stdin):
+        counts = [(word.split(":")[0], int(word.split(":")[1])) for word in line.split()]
+        if not counts:
+            sys.exit("an empty area")
+        given = grounds[number] if number < len(grounds) else "commonest"
+        ground = counts[0][0] if given == "commonest" else given
+        rest = [(c, n) for c, n in counts if c != ground]
+        off_ground = sum(n for _, n in rest)
+        candidates = [c for c, n in rest if off_ground and n * 10 >= off_ground]
+        if not candidates:
+            print(f"{ground} none 1.00")
+            continue
+        ink = max(candidates, key=lambda c: ratio(c, ground))
+        print(f"{ground} {ink} {ratio(ink, ground):.2f}")
+
+
+if __name__ == "__main__":
+    main()

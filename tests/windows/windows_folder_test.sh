@@ -129,6 +129,22 @@ else
 fi
 zipinfo -1 "$zip" >"$work/zip_names"
 LC_ALL=C sort -c "$work/zip_names" 2>/dev/null || fail "the zip's entries are not in name order"
+# The players' rules as Notepad shows them: UTF-8 behind its byte order mark, Windows line
+# ends, the text of docs/spelregels.txt; in the zip too, and named in README.txt.
+rules=$folder/Spelregels.txt
+if [ "$(head -c 3 "$rules" 2>/dev/null | od -An -tx1 | tr -d ' ')" != efbbbf ]; then
+    fail "Spelregels.txt does not start with UTF-8's byte order mark"
+elif [ "$(tail -c +4 "$rules" | tr -d '\r' | cmp - "$source_dir/docs/spelregels.txt" 2>&1)" ]; then
+    fail "Spelregels.txt is not the text of docs/spelregels.txt"
+elif [ "$(tail -c +4 "$rules" | grep -c $'\r$')" -ne "$(wc -l <"$source_dir/docs/spelregels.txt")" ]; then
+    fail "Spelregels.txt does not end every line as Windows does"
+elif ! grep -qx "$(basename "$folder")/Spelregels.txt" "$work/zip_names"; then
+    fail "the zip holds no Spelregels.txt"
+elif ! grep -q 'Spelregels\.txt' "$folder/README.txt"; then
+    fail "README.txt does not name Spelregels.txt"
+else
+    ok "Spelregels.txt is docs/spelregels.txt for Notepad, in the folder and the zip, and README.txt names it"
+fi
 if (cd "$(dirname "$sums")" && sha256sum --check --quiet "$(basename "$sums")") &&
     grep -qF "  $(basename "$zip")" "$sums" && grep -qE "  Vijfraad-.*-setup\.exe$" "$sums" &&
     grep -qF "  $(basename "$qt_source_tar")" "$sums" && [ "$(wc -l <"$sums")" -eq 3 ]; then

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The game under Wine in every colour scheme a Windows 10 or 11 player may have set: each letter, caption, score, input and button label measured against its own ground from the screen.
+# The game under Wine in every colour scheme a Windows 10 or 11 player may have set: each letter, caption, score, input and button label measured against its own ground from the screen, and the keyboard focus ring against what it hides.
 # Usage: wine_contrast_test.sh <unpacked Windows folder>
 # Prints, scheme by scheme, every contrast measured.
 set -u
@@ -10,6 +10,7 @@ here=$(dirname "$0")
 source "$here/../support/wine_desktop.sh"
 source "$here/../support/window_pixels.sh"
 source "$here/../support/game_play.sh"
+source "$here/../support/focus_ring.sh"
 started_pid_names=(app_pid)
 
 [ -f "$folder/wordduel.exe" ] || { echo "no wordduel.exe in $folder" >&2; exit 2; }
@@ -84,6 +85,13 @@ check_scheme() { # scheme
     wait_for 30 eval '! has_visible_window "^wordduel$"' || give_up "$scheme: the message did not go"
     sleep 0.5
     measure "$scheme" "$main" "score of player 1|72,568,150,18|4.5"
+
+    # The round is over and the focus on "Kies nieuwe woorden": the focus ring from the
+    # first Tab on, on both inputs and the two buttons that take the focus now.
+    check_focus_move "$main" new_words edit1 Tab "$scheme, focus ring on player 1's input"
+    check_focus_move "$main" edit1 edit2 Tab "$scheme, focus ring on player 2's input"
+    check_focus_move "$main" edit2 stop Tab "$scheme, focus ring on \"Stop spel\""
+    check_focus_move "$main" stop new_words Tab "$scheme, focus ring on \"Kies nieuwe woorden\""
 
     kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
     app_pid=

@@ -106,12 +106,17 @@ field() { # name
     sed -n "s/^[[:space:]]*$1[[:space:]]*: //p" <<<"$info"
 }
 
-# The Start menu: the three programs, each started in the install folder with the suite's icon.
+# The Start menu: the three programs, each started in the install folder with the suite's
+# icon, and the players' rules beside them.
 start_menu="$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Vijfraad"
 start_menu_linux=$(linux_path "$start_menu")
 shortcuts=$(cd "$start_menu_linux" 2>/dev/null && ls | tr '\n' '|')
-[ "$shortcuts" = "Leeg plaatjesvenster.lnk|Startbeeld bekijken.lnk|Vijfraad.lnk|" ] \
-    || fail "the Start menu's Vijfraad folder holds \"$shortcuts\", not the three shortcuts"
+[ "$shortcuts" = "Leeg plaatjesvenster.lnk|Spelregels.lnk|Startbeeld bekijken.lnk|Vijfraad.lnk|" ] \
+    || fail "the Start menu's Vijfraad folder holds \"$shortcuts\", not the four shortcuts"
+info=$(lnkinfo "$start_menu_linux/Spelregels.lnk" 2>&1)
+[ "$(field 'Local path')" = "$win_folder\\Spelregels.txt" ] \
+    || fail "Spelregels.lnk opens \"$(field 'Local path')\", not $win_folder\\Spelregels.txt"
+[ -f "$installed/Spelregels.txt" ] || fail "setup did not install Spelregels.txt"
 for case in "Vijfraad.lnk|wordduel.exe" "Startbeeld bekijken.lnk|imageview.exe" "Leeg plaatjesvenster.lnk|imagepane.exe"; do
     link=${case%%|*}
     info=$(lnkinfo "$start_menu_linux/$link" 2>&1)

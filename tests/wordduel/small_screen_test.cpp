@@ -3,6 +3,7 @@
 #include "startup_test_support.h"
 #include "../desktop/test_support.h"
 
+#include "desktop/focus_ring.h"
 #include "desktop/message_box.h"
 #include "desktop/work_area.h"
 #include "wordduel/main_window.h"
@@ -62,15 +63,17 @@ TEST_F(SmallScreenTest, MainWindowFillsTheWorkAreasHeightAndScrollsToEveryContro
 
     EXPECT_TRUE(window->verticalScrollBar()->isVisible());
     EXPECT_FALSE(window->horizontalScrollBar()->isVisible());
-    // Every control can be reached: scrolled to, each lies wholly in the viewport.
+    // Every control can be reached: scrolled to, each lies wholly in the viewport, with the
+    // focus ring around it.
     QWidget *const controls[] = {window->button(1), window->button(2), window->button(3),
                                  window->button(4), window->edit(1),   window->edit(2)};
+    const int reach = desktop::kFocusRingReach;
     for (QWidget *control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
-        window->ensureWidgetVisible(control, 0, 0);
+        window->ensureWidgetVisible(control, reach, reach);
         QApplication::processEvents();
         const QRect shown(control->mapTo(window->viewport(), QPoint(0, 0)), control->size());
-        EXPECT_TRUE(window->viewport()->rect().contains(shown));
+        EXPECT_TRUE(window->viewport()->rect().contains(shown.adjusted(-reach, -reach, reach, reach)));
     }
 }
 

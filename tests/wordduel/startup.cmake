@@ -70,3 +70,13 @@ set_tests_properties(openbox_dialogs_under_load PROPERTIES
   RUN_SERIAL TRUE
   TIMEOUT 240
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# The keyboard focus ring of the built program under openbox, from the screen, at 100 and
+# 150 %: a Tab onto every button and input.
+add_test(NAME openbox_focus
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/focus_openbox_test.sh
+          $<TARGET_FILE:wordduel> ${PROJECT_SOURCE_DIR}/data/Startbeeld.bmp $<TARGET_FILE:x11_close_window>)
+set_tests_properties(openbox_focus PROPERTIES
+  LABELS "x11;wordduel"
+  TIMEOUT 300
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
