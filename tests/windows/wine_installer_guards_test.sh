@@ -92,9 +92,20 @@ expect_exit() { # expected what watched_linux_folder program arguments...
         fail "$what exits with $result, not $expected: $(cat "$work/run.log")"
         return 1
     fi
-    if [ "$expected" != 0 ] && [ "$(state "$watched")" != "$before" ]; then
-        fail "$what changed things: $(diff <(echo "$before") <(state "$watched") | head -20 | tr '\n' ' ')"
-        return 1
+    if [ "$expected" != 0 ]; then
+        # On a busy machine one reading can come back short (a registry query Wine's server
+        # has not answered whole, seen on two cores): a change counts once it is read three
+        # times, two seconds apart, and the diff shown is of the last reading.
+        local after tries=0
+        after=$(state "$watched")
+        while [ "$after" != "$before" ] && ((++tries < 3)); do
+            sleep 2
+            after=$(state "$watched")
+        done
+        if [ "$after" != "$before" ]; then
+            fail "$what changed things: $(diff <(echo "$before") <(echo "$after") | head -20 | tr '\n' ' ')"
+            return 1
+        fi
     fi
     echo "ok: $what exits with $result"
 }
