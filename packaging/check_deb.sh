@@ -5,7 +5,7 @@
 # Everything lands in build/debian/, made afresh: the source package (from this clone's
 # files, packaging/source_package.sh), what sbuild built from it with its log, SHA256SUMS of
 # the source package and the .deb files, and autopkgtest's output in autopkgtest/. The chroot
-# is the cached bookworm tarball of packaging/bookworm_chroot.sh; sbuild installs the declared
+# is the cached bookworm tarball of packaging/debian_chroot.sh; sbuild installs the declared
 # build dependencies alone into a throwaway copy of it, and the build runs the tests that need
 # no display server. autopkgtest runs debian/tests in another throwaway copy (its unshare
 # server), so the build machine stays as it was.
@@ -46,7 +46,7 @@ timed() { # what command...
   return "$status"
 }
 
-tarball=$(timed "the bookworm chroot" bash "$root/packaging/bookworm_chroot.sh") || {
+tarball=$(timed "the bookworm chroot" bash "$root/packaging/debian_chroot.sh" bookworm) || {
   echo "FAIL: no bookworm chroot" >&2
   exit 1
 }

@@ -7,7 +7,7 @@
 # and on a difference diffoscope's report (*.diffoscope.out), land in build/reproducible/KIND/.
 # - deb: the source package (packaging/source_package.sh) is made from two clones and must
 #   come out the same; then reprotest builds it with dpkg-buildpackage in a throwaway copy of
-#   the cached bookworm chroot (packaging/bookworm_chroot.sh), as its chroot server, after
+#   the cached bookworm chroot (packaging/debian_chroot.sh), as its chroot server, after
 #   installing the build dependencies there. The chroot's /proc, /sys, /dev/pts and /dev/shm
 #   are mounted in a mount namespace of this script's own, so nothing is left mounted on the
 #   build machine.
@@ -105,7 +105,7 @@ deb_variations=(
 )
 check_deb() {
   local tarball dsc chroot store=$work/deb log=$work/deb.log started=$SECONDS
-  tarball=$(bash "$root/packaging/bookworm_chroot.sh") || { fail "no bookworm chroot"; return; }
+  tarball=$(bash "$root/packaging/debian_chroot.sh" bookworm) || { fail "no bookworm chroot"; return; }
   dsc=$(bash "$clone/packaging/source_package.sh" "$work/source") || { fail "no source package"; return; }
   # reprotest starts from the source package, so that is made once more first, from a clone
   # at a deeper path with a space and a non-ASCII letter in it, under a tight umask.
