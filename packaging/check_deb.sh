@@ -113,6 +113,16 @@ trap 'suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
 # build/debian-SUITE/ is /srv/out and the scratch folder /srv/scratch (suite_path says where a
 # file lies for the checker) and the built package is installed, its dependencies from the
 # suite's archive; apt-file's Contents index comes with the package lists.
+# The paths are checked against the archive of bookworm, this machine's, and of unstable, where
+# the package is uploaded and where another package's new file would stop it; a released
+# suite such as trixie takes new packages only through its point releases, which unstable's
+# archive has seen first, so its own Contents index is left out.
+checkers=(lintian blhc)
+contents=true
+case $suite in
+  sid) checkers+=(apt-file) ;;
+  trixie) contents=false ;;
+esac
 if [[ $suite == bookworm ]]; then
   in_suite() { "$@"; }
   suite_path() { echo "$1"; }
@@ -128,7 +138,7 @@ else
   }
   installed=
   suite_chroot_remove "$checker"
-  if ! timed "the $suite checkers' chroot" suite_chroot_unpack "$suite" "$checker" lintian blhc apt-file >/dev/null; then
+  if ! timed "the $suite checkers' chroot" suite_chroot_unpack "$suite" "$checker" "${checkers[@]}" >/dev/null; then
     echo "FAIL: no $suite chroot for its checkers" >&2
     exit 1
   fi
@@ -262,7 +272,9 @@ done
 # --- No path of another package ---------------------------------------------------------
 # Against the suite's archive's Contents index, which apt-file update fetches with the lists.
 # A search that finds dpkg's own program shows the index is really there.
-if ! timed "apt-file update" in_suite apt-file update >"$scratch/apt-file.log" 2>&1; then
+if ! $contents; then
+  echo "not checked: the paths against $suite's Contents index, since the package goes to unstable, whose archive check_deb.sh sid checks"
+elif ! timed "apt-file update" in_suite apt-file update >"$scratch/apt-file.log" 2>&1; then
   cat "$scratch/apt-file.log" >&2
   fail "apt-file could not fetch the Contents index"
 elif ! in_suite apt-file --filter-origins Debian search --fixed-string /usr/bin/dpkg 2>/dev/null | grep -q '^dpkg: /usr/bin/dpkg$'; then
