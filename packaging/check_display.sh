@@ -55,6 +55,13 @@ source_tree=$debian/source/vijfraad-${version%-*}
 deb=$debian/vijfraad_${version}_$(dpkg --print-architecture).deb
 if [[ -d $source_tree && -f $deb ]]; then
   tested="the package's programs, built by sbuild in $suite"
+  # Copies, so that a check_deb.sh run making build/debian-SUITE/ afresh meanwhile cannot
+  # pull them away.
+  mkdir -p "$out/package"
+  cp -a "$source_tree" "$out/package/source"
+  cp "$deb" "$out/package/"
+  source_tree=$out/package/source
+  deb=$out/package/${deb##*/}
 else
   echo "no package from packaging/check_deb.sh $suite in ${debian#"$root"/}: testing this clone's source package's own build" >&2
   tested="the tree's own programs"

@@ -97,9 +97,9 @@ fi
 echo "making the $suite chroot $tarball with mmdebstrap" >&2
 rm -f "$tarball.new"
 log=$cache/$name.log
-if ! mmdebstrap --quiet "${recipe[@]}" >"$log" 2>&1; then
+if ! mmdebstrap "${recipe[@]}" >"$log" 2>&1; then
   rm -f "$tarball.new"
-  reason=$(grep -E '^(E:|W:|Err:)' "$log" | head -n 1 || true)
+  reason=$(grep -E '^E:' "$log" | head -n 1 || true)
   echo "mmdebstrap could not make the $suite chroot from $mirror: ${reason:-see $log} (log: $log)" >&2
   exit 1
 fi
