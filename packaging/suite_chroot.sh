@@ -80,7 +80,9 @@ suite_chroot_run() { # DIR [--bind HOST INSIDE]... -- COMMAND...
     shift
     environment=("${@:1:count}")
     shift "$count"
-    exec chroot "$dir" /usr/bin/env -i "${environment[@]}" "$@"
+    # This shell stays the first process of the namespace, which the kernel spares signals it does
+    # not handle: a command there (timeout, say) could not be stopped or stop its own child.
+    chroot "$dir" /usr/bin/env -i "${environment[@]}" "$@"
   ' suite_chroot "$dir" $((${#binds[@]} / 2)) "${binds[@]}" "${#environment[@]}" "${environment[@]}" "$@"
 }
 
