@@ -295,11 +295,30 @@ fi
 # Lintian misreads a path outside ASCII (it decodes it twice), so it reads copies of the
 # package's files in the scratch folder. It is the suite's lintian, whose checks and tags
 # change between releases.
+# One source package serves bookworm, trixie and sid, so it keeps to the oldest one's
+# conventions where the newer ones only make them redundant: debhelper compat 13 (bookworm's
+# newest stable level), bookworm's Standards-Version, and Priority and Rules-Requires-Root
+# fields that bookworm's dpkg and lintian still want (without the latter its dpkg would build
+# under fakeroot). The newer lintians say so in tags of their lowest levels, which are
+# accepted there by name, and said to be.
+case $suite in
+  bookworm) older_conventions=() ;;
+  trixie) older_conventions=(out-of-date-standards-version) ;;
+  sid)
+    older_conventions=(out-of-date-standards-version package-uses-old-debhelper-compat-version
+      redundant-priority-optional-field redundant-rules-requires-root-no-field)
+    ;;
+esac
+suppressed=()
+if ((${#older_conventions[@]} > 0)); then
+  suppressed=(--suppress-tags "$(IFS=,; echo "${older_conventions[*]}")")
+  echo "accepted from $suite's lintian, as the price of one source package for bookworm as well: ${older_conventions[*]}"
+fi
 mkdir "$scratch/lintian"
 cp "$out"/vijfraad_* "$out"/vijfraad-dbgsym_* "$scratch/lintian/"
 set +e
 # (--show-overrides would make the overridden tags count towards --fail-on.)
-in_suite lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+in_suite lintian "${suppressed[@]}" --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
   "$(suite_path "$scratch/lintian/${dsc##*/}")" "$(suite_path "$scratch/lintian/${changes##*/}")" \
   >"$scratch/lintian.txt" 2>"$scratch/lintian.err"
 lintian_status=$?
