@@ -1,6 +1,9 @@
 // A game played through the window's real widgets: typing, clicking, messages, new words, stopping.
 #include "main_window_support.h"
 
+#include "desktop/colours.h"
+#include "desktop/focus_ring.h"
+
 #include "wordduel/board_cell.h"
 #include "wordduel/main_window.h"
 #include "wordduel/row_label.h"
@@ -306,13 +309,29 @@ TEST_F(FocusTest, MovesOnceWithinTheWindowAndNeverThroughAnInputBeforeAMessage)
     }
 }
 
+// What a player sees of a button's focus: the game's ring on the ground round it, and the
+// style's own cue inside it where the style draws one (Fusion does up to Qt 6.10, not on 6.11).
 TEST_F(FocusTest, TheFocusedButtonShowsItsFocusFromTheStart)
 {
-    ASSERT_EQ(focused(), window->button(1));
-    const QImage withFocus = window->button(1)->grab().toImage();
+    QPushButton *button = window->button(1);
+    ASSERT_EQ(focused(), button);
+    QWidget *ground = button->parentWidget();
+    ASSERT_NE(ground, nullptr);
+    const QRect seen = button->geometry().adjusted(-desktop::kFocusRingReach, -desktop::kFocusRingReach,
+                                                   desktop::kFocusRingReach, desktop::kFocusRingReach);
+    const QImage withFocus = ground->grab(seen).toImage();
     window->edit(1)->setFocus();
-    const QImage withoutFocus = window->button(1)->grab().toImage();
+    const QImage withoutFocus = ground->grab(seen).toImage();
     EXPECT_NE(withFocus, withoutFocus);
+    // Where the platform shows cues from the start, the game's ring is there whole, in its
+    // colour, and goes with the focus.
+    if (desktop::focusCuesFromStart()) {
+        for (const QRect &band : desktop::focusRingRegion(button->geometry()).translated(-seen.topLeft())) {
+            SCOPED_TRACE(testing::PrintToString(band));
+            EXPECT_EQ(testing_support::countPixels(withFocus, band, desktop::clFocusRing), band.width() * band.height());
+            EXPECT_EQ(testing_support::countPixels(withoutFocus, band, desktop::clFocusRing), 0);
+        }
+    }
 }
 
 TEST_F(FocusTest, EnterOnTheFocusedButtonClicksItOncePerStroke)
