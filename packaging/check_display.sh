@@ -11,7 +11,8 @@
 # build/debian-SUITE/, stand in for the tree's three: the helpers (x11_dock, x11_close_window)
 # stay the tree's. Without a built package (check_deb.sh SUITE not run) the tree's programs
 # are tested, and the log says so.
-# On sid the game is also built once with every Qt API deprecated up to that Qt left out.
+# On sid the three programs are also built once with every Qt interface deprecated up to that
+# Qt hidden (VIJFRAAD_QT_DISABLE_DEPRECATED).
 # Everything lands in build/display-SUITE/: the build, its Testing/ log and this run's logs.
 # JOBS caps the build's and the tests' parallel jobs (default 4).
 # Exit status: 0 all passed, 1 a test or step failed (a suite whose mirror cannot be reached,
@@ -81,13 +82,16 @@ in_chroot() {
 
 # The tests as the package's build makes them, with Debian's flags for its hardening.
 # shellcheck disable=SC2016 # (the chroot's shell expands them)
+# Its arguments: the build folder, then CMake settings of its own.
 build_script='
+  folder=$1
+  shift
   eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-  cmake -S /srv/source -B /srv/out/build -G Ninja -DCMAKE_BUILD_TYPE=None \
+  cmake -S /srv/source -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DVIJFRAAD_BENCH=OFF -DVIJFRAAD_TESTS=ON "$@"
-  cmake --build /srv/out/build --parallel "$JOBS"'
+  cmake --build "$folder" --parallel "$JOBS"'
 step=$SECONDS
-if ! in_chroot bash -ec "$build_script" build >"$out/build.log" 2>&1; then
+if ! in_chroot bash -ec "$build_script" build /srv/out/build >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log" >&2
   echo "FAIL: the tests do not build in $suite (log: ${out#"$root"/}/build.log)" >&2
   exit 1
@@ -120,6 +124,21 @@ else
   failures=$((failures + 1))
 fi
 echo "the display tests in $suite took $((SECONDS - step)) s"
+
+# The newest Qt's deprecations: the three programs built with every interface deprecated up
+# to it hidden (VIJFRAAD_QT_DISABLE_DEPRECATED), so that a use of one fails the build.
+if [[ $suite == sid ]]; then
+  step=$SECONDS
+  if in_chroot bash -ec "$build_script" build /srv/out/deprecated \
+    -DVIJFRAAD_TESTS=OFF -DVIJFRAAD_QT_DISABLE_DEPRECATED=ON >"$out/deprecated.log" 2>&1; then
+    echo "ok: the programs build in $suite with $(grep -o "Qt's interfaces deprecated up to [0-9.]*" "$out/deprecated.log") hidden"
+  else
+    grep -E 'error|FAILED' "$out/deprecated.log" | head -n 20 >&2
+    echo "FAIL: the programs use interfaces that $suite's Qt deprecates (log: ${out#"$root"/}/deprecated.log)" >&2
+    failures=$((failures + 1))
+  fi
+  echo "the build without Qt's deprecated interfaces took $((SECONDS - step)) s"
+fi
 
 if ((failures > 0)); then
   exit 1
