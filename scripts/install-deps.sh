@@ -19,12 +19,12 @@ EOF
 
 # The names that differ between the Debian releases the roles install on, chosen by the
 # running system's release: clang's runtime, which holds libFuzzer, is versioned as the
-# release's default clang is (clang 14 on Debian 12, 19 on Debian 13).
+# release's default clang is (clang 14 on Debian 12, 19 on Debian 13). Any other release
+# gets Debian 13's names, the newest the roles are checked on (packaging/check_newcomer.sh).
 codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release 2>/dev/null | tr -d '"')
 case $codename in
   bookworm) clang_runtime=libclang-rt-14-dev ;;
-  trixie) clang_runtime=libclang-rt-19-dev ;;
-  *) clang_runtime= ;;
+  *) clang_runtime=libclang-rt-19-dev ;;
 esac
 
 # Both builds: CMake and Ninja; the Linux Qt (its CMake package, and the moc, rcc and uic the
@@ -58,7 +58,7 @@ windows=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
-  clang ${clang_runtime:+"$clang_runtime"}
+  clang "$clang_runtime"
   g++-s390x-linux-gnu mmdebstrap qemu-user-static
   xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland qt6-gtk-platformtheme
@@ -81,10 +81,6 @@ fi
 if (($# > 1)); then
   echo "$0: one role at most, got $#: $*" >&2
   usage >&2
-  exit 2
-fi
-if [[ ${1:-test} == test && -z $clang_runtime ]]; then
-  echo "$0: the test role's packages are named for Debian 12 (bookworm) and 13 (trixie), not for \"${codename:-an unknown release}\"" >&2
   exit 2
 fi
 case "${1:-test}" in
