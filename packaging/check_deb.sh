@@ -38,6 +38,7 @@ case $suite in
 esac
 programs=(wordduel imageview imagepane)
 source "$root/packaging/suite_chroot.sh"
+source "$root/packaging/appstream_passes.sh"
 
 missing=()
 for tool in mmdebstrap sbuild autopkgtest lintian blhc apt-file licensecheck dpkg-source dpkg-parsechangelog \
@@ -117,7 +118,7 @@ trap 'suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
 # the package is uploaded and where another package's new file would stop it; a released
 # suite such as trixie takes new packages only through its point releases, which unstable's
 # archive has seen first, so its own Contents index is left out.
-checkers=(lintian blhc)
+checkers=(lintian blhc appstream)
 contents=true
 case $suite in
   sid) checkers+=(apt-file) ;;
@@ -288,6 +289,16 @@ else
   fi
 fi
 
+# --- The software-centre listing ------------------------------------------------------
+# The package's tree as the suite's appstreamcli validates it, as strict as the project's facts
+# allow (packaging/appstream_passes.sh); lintian's own tag for it, which has to fail at any
+# issue, is left to this check.
+if appstream_runner=in_suite appstream_passes validate-tree "$(suite_path "$scratch/root")" >"$scratch/appstream.txt"; then
+  ok "$suite's appstreamcli $(in_suite appstreamcli --version | sed -n 's/^AppStream version: //p') passes the package's tree"
+else
+  fail "the package's tree does not pass $suite's appstreamcli validate-tree --strict:"$'\n'"$(cat "$scratch/appstream.txt")"
+fi
+
 # --- lintian ------------------------------------------------------------------------
 # Every tag of every level counts, on the .dsc and on the .changes, and so on both .deb files;
 # deliberate departures are in debian/vijfraad.lintian-overrides and
@@ -309,11 +320,11 @@ case $suite in
       redundant-priority-optional-field redundant-rules-requires-root-no-field)
     ;;
 esac
-suppressed=()
 if ((${#older_conventions[@]} > 0)); then
-  suppressed=(--suppress-tags "$(IFS=,; echo "${older_conventions[*]}")")
   echo "accepted from $suite's lintian, as the price of one source package for bookworm as well: ${older_conventions[*]}"
 fi
+suppressed=("${older_conventions[@]}" appstream-metadata-validation-failed)
+suppressed=(--suppress-tags "$(IFS=,; echo "${suppressed[*]}")")
 mkdir "$scratch/lintian"
 cp "$out"/vijfraad_* "$out"/vijfraad-dbgsym_* "$scratch/lintian/"
 set +e
