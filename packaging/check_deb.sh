@@ -323,8 +323,13 @@ esac
 if ((${#older_conventions[@]} > 0)); then
   echo "accepted from $suite's lintian, as the price of one source package for bookworm as well: ${older_conventions[*]}"
 fi
-suppressed=("${older_conventions[@]}" appstream-metadata-validation-failed)
-suppressed=(--suppress-tags "$(IFS=,; echo "${suppressed[*]}")")
+# From trixie on, lintian runs appstreamcli too, and its tag is left to the check above;
+# bookworm's lintian has no such check, nor the tag.
+suppressed=()
+if [[ $suite != bookworm ]]; then
+  suppressed=("${older_conventions[@]}" appstream-metadata-validation-failed)
+  suppressed=(--suppress-tags "$(IFS=,; echo "${suppressed[*]}")")
+fi
 mkdir "$scratch/lintian"
 cp "$out"/vijfraad_* "$out"/vijfraad-dbgsym_* "$scratch/lintian/"
 set +e
