@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+namespace wordduel {
+
 namespace {
 
 QList<BoardGroup *> groupsOf(const QObject *area)
@@ -183,10 +185,10 @@ public:
 
 QAccessibleInterface *boardAccessibleFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("BoardCell")) {
+    if (className == QLatin1String(BoardCell::staticMetaObject.className())) {
         if (auto *cell = qobject_cast<BoardCell *>(object))
             return new BoardCellAccessible(cell);
-    } else if (className == QLatin1String("BoardGroup")) {
+    } else if (className == QLatin1String(BoardGroup::staticMetaObject.className())) {
         if (auto *group = qobject_cast<BoardGroup *>(object))
             return new BoardGroupAccessible(group);
     } else if (className == QLatin1String("QWidget") && object && object->isWidgetType()
@@ -283,3 +285,5 @@ void exposeBoardGroups(QWidget *area)
             renewInterface<BoardCellAccessible>(cell);
     }
 }
+
+} // namespace wordduel

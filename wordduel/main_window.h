@@ -10,16 +10,19 @@
 #include <array>
 #include <string>
 
-class BoardCell;
-class BoardGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RowLabel;
 
 namespace game {
 class RandomSource;
 }
+
+namespace wordduel {
+
+class BoardCell;
+class BoardGroup;
+class RowLabel;
 
 class TForm1 : public desktop::FormWindow, public game::GameView
 {
@@ -104,5 +107,7 @@ private:
 
 // The application's main window, set by the start sequence.
 extern TForm1 *Form1;
+
+} // namespace wordduel
 
 #endif

@@ -16,6 +16,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -253,3 +255,5 @@ TEST_F(AccessibilityTest, TextSetFromOutsideIsWhatTheSessionGuessesOrIsRefused)
 }
 
 } // namespace
+
+} // namespace wordduel
