@@ -96,7 +96,7 @@ class Game:
             lambda: next((w for w in children(self.app) if w.name == "Vijfraad" and has_state(w, pyatspi.STATE_SHOWING)), None),
         )
         self.edits = [self.control(pyatspi.ROLE_TEXT, f"Invoer speler {p}") for p in (1, 2)]
-        self.boards = [self.control(pyatspi.ROLE_PANEL, f"Bord speler {p}") for p in (1, 2)]
+        self.boards = [self.control(pyatspi.ROLE_TABLE, f"Bord speler {p}") for p in (1, 2)]
         self.guess_buttons = [self.control(pyatspi.ROLE_PUSH_BUTTON, f"Speler{p}: Spel het woord") for p in (1, 2)]
         self.new_words = self.control(pyatspi.ROLE_PUSH_BUTTON, "Kies nieuwe woorden")
         self.stop = self.control(pyatspi.ROLE_PUSH_BUTTON, "Stop spel")

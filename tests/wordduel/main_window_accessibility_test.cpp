@@ -2,6 +2,7 @@
 #include "main_window_support.h"
 
 #include "wordduel/board_cell.h"
+#include "wordduel/board_view.h"
 #include "wordduel/main_window.h"
 #include "wordduel/row_label.h"
 
@@ -54,9 +55,9 @@ TEST(CellNameTest, LetterFirstThenItsMarkAndOnlyTheMarkWithoutALetter)
         game::BoardRow row;
         row.text = cell.rowText;
         row.cells[static_cast<std::size_t>(cell.column - 1)] = cell.mark;
-        EXPECT_EQ(TForm1::cellName(row, cell.column), QString::fromUtf8(cell.name));
+        EXPECT_EQ(BoardView::cellName(row, cell.column), QString::fromUtf8(cell.name));
     }
-    EXPECT_THROW(TForm1::cellName(game::BoardRow{}, 6), std::out_of_range);
+    EXPECT_THROW(BoardView::cellName(game::BoardRow{}, 6), std::out_of_range);
 }
 
 QAccessibleInterface *accessible(QObject *object)
@@ -106,7 +107,7 @@ TEST_F(BoardGroupTest, EachBoardIsOneNamedGroupBesideTheOtherControls)
         SCOPED_TRACE(player);
         QAccessibleInterface *group = board(player);
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->role(), QAccessible::Table);
         EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Bord speler %1").arg(player));
         EXPECT_EQ(group->parent(), client);
         EXPECT_EQ(client->indexOfChild(group), player - 1);
@@ -155,7 +156,7 @@ TEST_F(BoardGroupTest, AGroupOffersItsShownCellsOldestRowFirstEachLeftToRight)
             EXPECT_EQ(cell->object(), widget);
             EXPECT_EQ(cell->parent(), group);
             EXPECT_EQ(group->indexOfChild(cell), i);
-            EXPECT_EQ(cell->role(), QAccessible::StaticText);
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
             EXPECT_FALSE(cell->state().invisible);
             EXPECT_EQ(cell->rect(), onScreen(widget));
             // The tooltip's mark is not read a second time.
