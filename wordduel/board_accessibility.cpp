@@ -140,6 +140,8 @@ public:
         return t == QAccessible::Name ? group()->name() : QString();
     }
 
+    // Qt's AT-SPI bridge marks every table as managing its descendants; the
+    // children a screen reader walks stay the shown cells all the same.
     QAccessible::Role role() const override { return QAccessible::Table; }
 
     QAccessible::State state() const override
