@@ -30,12 +30,10 @@ public:
     // then offered to assistive technology as one table.
     static Boards createBoards(QWidget &area);
 
-    int player() const { return m_player; }
     // Row 0..5 (0 is the newest guess, at the bottom), column 1..5; any other
     // number throws std::out_of_range.
     BoardCell *cell(int row, int column) const;
     RowLabel *rowLabel(int row) const;
-    BoardGroup *group() const { return m_group; }
 
     // Shows board as the session holds it; only what changed is set, and
     // assistive technology then hears which cells came and went.
