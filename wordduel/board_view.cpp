@@ -46,8 +46,7 @@ BoardCell::Shape shapeOf(game::CellShape shape)
 QColor letterColour(const game::CellMark &mark)
 {
     const QColor ground = mark.visible ? colourOf(mark.colour) : clBackground;
-    return readableTextColour(clWindowText, ground, kLargeTextContrast,
-                                       clWindowText);
+    return readableTextColour(clWindowText, ground, kLargeTextContrast, clWindowText);
 }
 
 void checkRange(int value, int first, int last, const char *what)
