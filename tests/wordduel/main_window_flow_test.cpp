@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::DialogWatcher;
@@ -492,3 +494,5 @@ TEST(MainWindowStartTest, SingleByteLettersOfTheWordFileShowAsTheyAre)
 }
 
 } // namespace
+
+} // namespace wordduel
