@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -213,3 +215,5 @@ TEST(RowLabelPaint, DrawsEachLetterInItsOwnColourOverItsOwnCell)
 }
 
 } // namespace
+
+} // namespace wordduel
