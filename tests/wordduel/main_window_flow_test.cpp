@@ -1,10 +1,9 @@
 // A game played through the window's real widgets: typing, clicking, messages, new words, stopping.
 #include "main_window_support.h"
 
-#include "desktop/colours.h"
-#include "desktop/focus_ring.h"
-
 #include "wordduel/board_cell.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/focus_ring.h"
 #include "wordduel/main_window.h"
 #include "wordduel/row_label.h"
 
@@ -319,19 +318,19 @@ TEST_F(FocusTest, TheFocusedButtonShowsItsFocusFromTheStart)
     ASSERT_EQ(focused(), button);
     QWidget *ground = button->parentWidget();
     ASSERT_NE(ground, nullptr);
-    const QRect seen = button->geometry().adjusted(-desktop::kFocusRingReach, -desktop::kFocusRingReach,
-                                                   desktop::kFocusRingReach, desktop::kFocusRingReach);
+    const QRect seen = button->geometry().adjusted(-kFocusRingReach, -kFocusRingReach,
+                                                   kFocusRingReach, kFocusRingReach);
     const QImage withFocus = ground->grab(seen).toImage();
     window->edit(1)->setFocus();
     const QImage withoutFocus = ground->grab(seen).toImage();
     EXPECT_NE(withFocus, withoutFocus);
     // Where the platform shows cues from the start, the game's ring is there whole, in its
     // colour, and goes with the focus.
-    if (desktop::focusCuesFromStart()) {
-        for (const QRect &band : desktop::focusRingRegion(button->geometry()).translated(-seen.topLeft())) {
+    if (focusCuesFromStart()) {
+        for (const QRect &band : focusRingRegion(button->geometry()).translated(-seen.topLeft())) {
             SCOPED_TRACE(testing::PrintToString(band));
-            EXPECT_EQ(testing_support::countPixels(withFocus, band, desktop::clFocusRing), band.width() * band.height());
-            EXPECT_EQ(testing_support::countPixels(withoutFocus, band, desktop::clFocusRing), 0);
+            EXPECT_EQ(testing_support::countPixels(withFocus, band, clFocusRing), band.width() * band.height());
+            EXPECT_EQ(testing_support::countPixels(withoutFocus, band, clFocusRing), 0);
         }
     }
 }
