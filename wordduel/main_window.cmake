@@ -4,6 +4,8 @@ add_library(wordduel_main_window STATIC
   board_accessibility.h
   board_cell.cpp
   board_cell.h
+  board_view.cpp
+  board_view.h
   main_window.cpp
   main_window.h
   main_window_layout.h

@@ -1,10 +1,7 @@
 // Lays out the game's window as designed and keeps it in step with the game session.
 #include "main_window.h"
 
-#include "board_accessibility.h"
-#include "board_cell.h"
 #include "main_window_layout.h"
-#include "row_label.h"
 
 #include "desktop/colours.h"
 #include "desktop/focus_ring.h"
@@ -30,26 +27,6 @@ using namespace main_window_layout;
 
 namespace {
 
-QColor colourOf(game::CellColour colour)
-{
-    switch (colour) {
-    case game::CellColour::clRed:
-        return desktop::clRed;
-    case game::CellColour::clYellow:
-        return desktop::clYellow;
-    case game::CellColour::clBackground:
-        return desktop::clBackground;
-    case game::CellColour::clWhite:
-        break;
-    }
-    return desktop::clWhite;
-}
-
-BoardCell::Shape shapeOf(game::CellShape shape)
-{
-    return shape == game::CellShape::stCircle ? BoardCell::Shape::Circle : BoardCell::Shape::Rectangle;
-}
-
 // The session keeps single-byte text; an input must never hold a character
 // it could not store or a row could not show.
 class Latin1Validator : public QValidator
@@ -71,15 +48,6 @@ QString fromLatin1(const std::string &text)
 void place(QWidget *widget, const Bounds &bounds)
 {
     widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
-}
-
-// A letter stands on its cell, or on the window's ground where the cell is hidden: the
-// window text where that reads on it as large text does, else black or white.
-QColor letterColour(const game::CellMark &mark)
-{
-    const QColor ground = mark.visible ? colourOf(mark.colour) : desktop::clBackground;
-    return desktop::readableTextColour(desktop::clWindowText, ground, desktop::kLargeTextContrast,
-                                       desktop::clWindowText);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -108,20 +76,17 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     setObjectName(QStringLiteral("Form1"));
     // The form itself is no stop in the focus chain, as a classic form was not.
     setFocusPolicy(Qt::NoFocus);
-    createCells();
-    createRowLabels();
-    createControls();
+    // The boards first: the inputs and buttons are stacked over them.
+    m_boards = BoardView::createBoards(*clientArea());
     for (int player = 1; player <= kPlayers; ++player) {
-        // Read row by row, the oldest at the top first, each left to right.
-        QList<BoardCell *> cells;
-        for (int row = kRows - 1; row >= 0; --row) {
+        const BoardView &board = *m_boards[static_cast<std::size_t>(player - 1)];
+        for (int row = 0; row < kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column)
-                cells.append(cell(cellNumber(player, row, column)));
+                m_cells[static_cast<std::size_t>(cellNumber(player, row, column) - 1)] = board.cell(row, column);
+            m_rowLabels[static_cast<std::size_t>(rowLabelNumber(player, row) - 1)] = board.rowLabel(row);
         }
-        m_boardGroups[static_cast<std::size_t>(player - 1)]
-            = new BoardGroup(QStringLiteral("Bord speler %1").arg(player), cells, clientArea());
     }
-    exposeBoardGroups(clientArea());
+    createControls();
     setFocusOrder();
     // Whatever the style draws for the focus, the player sees it here, the same on every
     // platform and scheme.
@@ -140,55 +105,6 @@ TForm1::~TForm1()
 {
     if (Form1 == this)
         Form1 = nullptr;
-}
-
-void TForm1::createCells()
-{
-    QWidget *client = clientArea();
-    for (int row = 0; row < kRows; ++row) {
-        for (int player = 1; player <= kPlayers; ++player) {
-            for (int column = 1; column <= kColumns; ++column) {
-                const int n = cellNumber(player, row, column);
-                auto *cell = new BoardCell(client);
-                cell->setObjectName(QStringLiteral("Shape%1").arg(n));
-                cell->setGeometry(cellLeft(player, row, column), kRowTops[row], kColumnWidths[column - 1],
-                                  kCellHeight);
-                cell->hide();
-                m_cells[n - 1] = cell;
-            }
-            // Raising one after the other leaves the last one raised on top.
-            for (int i = 0; i < kColumns; ++i) {
-                const int column = rightCellOnTop(player, row) ? i + 1 : kColumns - i;
-                m_cells[cellNumber(player, row, column) - 1]->raise();
-            }
-        }
-    }
-}
-
-void TForm1::createRowLabels()
-{
-    QWidget *client = clientArea();
-    for (int row = 0; row < kRows; ++row) {
-        for (int player = 1; player <= kPlayers; ++player) {
-            const int m = rowLabelNumber(player, row);
-            auto *label = new RowLabel(client);
-            label->setObjectName(QStringLiteral("Label%1").arg(m));
-            label->setFont(desktop::rowLetterFont(kRowLetterHeight));
-            setTextColour(label, desktop::clWindowText);
-            // The label spans its row's cells, so every letter can stand over its own.
-            const int left = kRowLabelLefts[player - 1];
-            const QRect last = cell(cellNumber(player, row, kColumns))->geometry();
-            label->setGeometry(left, kRowTops[row], last.right() + 1 - left, kRowLabelHeight);
-            QList<qreal> centres;
-            for (int column = 1; column <= kColumns; ++column) {
-                const QRect bounds = cell(cellNumber(player, row, column))->geometry();
-                centres.append(bounds.left() - left + bounds.width() / 2.0);
-            }
-            label->setCells(centres, kCellHeight);
-            label->raise();
-            m_rowLabels[m - 1] = label;
-        }
-    }
 }
 
 void TForm1::createControls()
@@ -265,14 +181,14 @@ int TForm1::cellNumber(int player, int row, int column)
     checkRange(player, 1, kPlayers, "player");
     checkRange(row, 0, kRows - 1, "row");
     checkRange(column, 1, kColumns, "column");
-    return 10 * row + 5 * (player - 1) + column;
+    return main_window_layout::cellNumber(player, row, column);
 }
 
 int TForm1::rowLabelNumber(int player, int row)
 {
     checkRange(player, 1, kPlayers, "player");
     checkRange(row, 0, kRows - 1, "row");
-    return 2 * row + player;
+    return main_window_layout::rowLabelNumber(player, row);
 }
 
 BoardCell *TForm1::cell(int n) const
@@ -316,42 +232,10 @@ bool TForm1::fitsInput(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff && c.isPrint(); });
 }
 
-QString TForm1::cellName(const game::BoardRow &row, int column)
-{
-    checkRange(column, 1, kColumns, "column");
-    const auto index = static_cast<std::size_t>(column - 1);
-    const game::CellMark &mark = row.cells[index];
-    if (!mark.visible)
-        return QString();
-    const QString said = markName(mark);
-    if (index >= row.text.size())
-        return said;
-    const QChar letter(static_cast<unsigned char>(row.text[index]));
-    // A space draws nothing, so it is said by name.
-    const QString spokenLetter = letter.isSpace() ? QStringLiteral("Spatie") : QString(letter);
-    if (said.isEmpty())
-        return spokenLetter;
-    return spokenLetter + QStringLiteral(", ") + said.front().toLower() + said.mid(1);
-}
-
-QString TForm1::markName(const game::CellMark &mark)
-{
-    if (game::hasLook(mark, game::MarkExact))
-        return QStringLiteral("Goede plek");
-    if (game::hasLook(mark, game::MarkElsewhere))
-        return QStringLiteral("Elders in het woord");
-    if (game::hasLook(mark, game::MarkAbsent))
-        return QStringLiteral("Niet in het woord");
-    // A history row revealed after an empty guess shows the blank look.
-    if (game::hasLook(mark, game::MarkBlank))
-        return QStringLiteral("Leeg vak");
-    return QString();
-}
-
 void TForm1::refresh()
 {
     for (int player = 1; player <= kPlayers; ++player) {
-        refreshBoard(player);
+        m_boards[static_cast<std::size_t>(player - 1)]->refresh(m_session.board(player));
         refreshPlayerControls(player);
     }
     // A focused guess button that is disabled would hand the focus on along
@@ -405,36 +289,6 @@ void TForm1::takeInput(int player)
         field->setSelection(look.selectionStart + look.selectionLength, -look.selectionLength);
     else
         field->setSelection(look.selectionStart, look.selectionLength);
-}
-
-void TForm1::refreshBoard(int player)
-{
-    const game::PlayerBoard &board = m_session.board(player);
-    for (int row = 0; row < kRows; ++row) {
-        const game::BoardRow &marks = board.rows[static_cast<std::size_t>(row)];
-        QList<QColor> letterColours;
-        for (int column = 1; column <= kColumns; ++column) {
-            const game::CellMark &mark = marks.cells[static_cast<std::size_t>(column - 1)];
-            BoardCell *shape = cell(cellNumber(player, row, column));
-            shape->setShape(shapeOf(mark.shape));
-            shape->setBrushColour(colourOf(mark.colour));
-            // Colour is never the only cue: the shapes differ, and the letter
-            // and its mark are spoken. Each changed name is announced, so set
-            // only what changed, and before the cell shows.
-            const QString tip = mark.visible ? markName(mark) : QString();
-            if (shape->toolTip() != tip)
-                shape->setToolTip(tip);
-            const QString spoken = cellName(marks, column);
-            if (shape->accessibleName() != spoken)
-                shape->setAccessibleName(spoken);
-            shape->setVisible(mark.visible);
-            letterColours.append(letterColour(mark));
-        }
-        RowLabel *label = rowLabel(rowLabelNumber(player, row));
-        label->setLetterColours(letterColours);
-        label->setText(fromLatin1(marks.text));
-    }
-    m_boardGroups[static_cast<std::size_t>(player - 1)]->announceChanges();
 }
 
 void TForm1::refreshPlayerControls(int player)
