@@ -283,12 +283,12 @@ private:
         if (m_press.way == Way::EditableText) {
             ASSERT_NE(input.editableTextInterface(), nullptr);
             input.editableTextInterface()->replaceText(0, input.textInterface()->characterCount(), word);
-        } else if (QAccessibleValueInterface *value = input.valueInterface()) {
-            value->setCurrentValue(word);
         } else {
-            // Qt gives a line edit no value interface: UI Automation's Value pattern sets
-            // its text as the accessible value.
+            // As UI Automation's Value pattern sets it: the text as the accessible value,
+            // then the value interface where there is one (Qt gives a line edit none).
             input.setText(QAccessible::Value, word);
+            if (QAccessibleValueInterface *value = input.valueInterface())
+                value->setCurrentValue(word);
         }
     }
 
