@@ -3,12 +3,13 @@
 
 #include "main_window_layout.h"
 
-#include "desktop/colours.h"
-#include "desktop/focus_ring.h"
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
-#include "desktop/push_button.h"
-#include "desktop/readable_text.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/focus_ring.h"
+#include "wordduel/kit/push_button.h"
+#include "wordduel/kit/readable_text.h"
+#include "wordduel/kit/row_letter_font.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
+
+namespace wordduel {
 
 TForm1 *Form1 = nullptr;
 
@@ -69,8 +72,8 @@ void checkRange(int value, int first, int last, const char *what)
 
 TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidget *parent)
     // A scrolled window still shows the focus ring around the outermost controls.
-    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), desktop::clBackground,
-                          contentExtent() + QSize(desktop::kFocusRingReach, desktop::kFocusRingReach), parent)
+    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), clBackground,
+                          contentExtent() + QSize(kFocusRingReach, kFocusRingReach), parent)
     , m_session(*this, random, files)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -90,7 +93,7 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     setFocusOrder();
     // Whatever the style draws for the focus, the player sees it here, the same on every
     // platform and scheme.
-    new desktop::FocusRing(*clientArea(), desktop::clFocusRing);
+    new FocusRing(*clientArea(), clFocusRing);
     m_buttons[0]->setFocus();
 
     try {
@@ -116,7 +119,7 @@ void TForm1::createControls()
 
         auto *caption = new QLabel(QStringLiteral("Invoer speler %1").arg(player), client);
         caption->setObjectName(player == 1 ? QStringLiteral("Label15") : QStringLiteral("Label17"));
-        setTextColour(caption, desktop::clCaptionText);
+        setTextColour(caption, clCaptionText);
         caption->move(left, kInputCaptionTop);
         caption->adjustSize();
         m_inputCaptions[i] = caption;
@@ -127,7 +130,7 @@ void TForm1::createControls()
         edit->setMaxLength(game::GameSession::kInputLimit);
         edit->setValidator(new Latin1Validator(edit));
         place(edit, kEdits[i]);
-        desktop::keepTextReadable(*edit, QPalette::Text);
+        keepTextReadable(*edit, QPalette::Text);
         edit->setAccessibleName(caption->text());
         caption->setBuddy(edit);
         // Whatever sets the text, typing, an input method or a screen reader,
@@ -139,7 +142,7 @@ void TForm1::createControls()
         auto *score = new QLabel(client);
         score->setObjectName(QStringLiteral("Label%1").arg(12 + player));
         score->setFont(desktop::sansSerifFont(kScoreFontHeight));
-        setTextColour(score, desktop::clCaptionText);
+        setTextColour(score, clCaptionText);
         score->move(left, kScoreTop);
         score->adjustSize();
         m_scoreLabels[i] = score;
@@ -154,10 +157,10 @@ void TForm1::createControls()
     const std::array<Bounds, 4> boxes{kGuessButtons[0], kGuessButtons[1], kStopButton, kNewWordsButton};
     for (int n = 1; n <= 4; ++n) {
         // Enter clicks the focused button; in an input, Enter and Escape make no guess.
-        auto *button = new desktop::PushButton(captions[n - 1], client);
+        auto *button = new PushButton(captions[n - 1], client);
         button->setObjectName(QStringLiteral("Button%1").arg(n));
         place(button, boxes[n - 1]);
-        desktop::keepTextReadable(*button, QPalette::ButtonText);
+        keepTextReadable(*button, QPalette::ButtonText);
         m_buttons[n - 1] = button;
         // Every way of pressing a button presses it before it clicks.
         connect(button, &QPushButton::pressed, this, [this, n] { takePress(n); });
@@ -310,7 +313,7 @@ void TForm1::showMessage(const std::string &text)
 {
     // The board must be on screen before the dialog's own loop gets to run.
     clientArea()->repaint();
-    showWithGateShut(desktop::showMessage, fromLatin1(text));
+    showWithGateShut(desktop::showMessageBox, fromLatin1(text));
 }
 
 void TForm1::reportError(const std::string &message)
@@ -375,7 +378,7 @@ void TForm1::showEvent(QShowEvent *event)
     // window clears this, so it is set once shown. Where the platform hides
     // focus cues until the keyboard is used, as Windows does, the style's own
     // cue waits with the focus ring: Qt sets this at the first Tab itself.
-    if (desktop::focusCuesFromStart())
+    if (focusCuesFromStart())
         setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
@@ -429,3 +432,5 @@ void TForm1::Button4Click()
 {
     runHandler(4, &game::GameSession::Button4Click);
 }
+
+} // namespace wordduel

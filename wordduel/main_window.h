@@ -12,15 +12,18 @@
 #include <array>
 #include <string>
 
-class BoardCell;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RowLabel;
 
 namespace game {
 class RandomSource;
 }
+
+namespace wordduel {
+
+class BoardCell;
+class RowLabel;
 
 class TForm1 : public desktop::FormWindow, public game::GameView
 {
@@ -112,5 +115,7 @@ private:
 
 // The application's main window, set by the start sequence.
 extern TForm1 *Form1;
+
+} // namespace wordduel
 
 #endif

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::ScriptedRandom;
@@ -414,3 +416,5 @@ TEST(MessageGateTest, NothingPressedOrSetOnTheWindowWhileAMessageIsOpenChangesTh
 }
 
 } // namespace
+
+} // namespace wordduel
