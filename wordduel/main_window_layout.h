@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace wordduel {
+
 namespace main_window_layout {
 
 constexpr int kPlayers = 2;
@@ -33,12 +35,28 @@ struct Bounds
 };
 
 constexpr Bounds kEdits[kPlayers]{{72, 456, 177, 32}, {400, 456, 177, 32}};
+// The character heights of the inputs' and the scores' texts.
+constexpr int kEditFontHeight = 21;
+constexpr int kScoreFontHeight = 16;
 constexpr Bounds kGuessButtons[kPlayers]{{72, 504, 177, 49}, {400, 504, 177, 49}};
 constexpr Bounds kNewWordsButton{248, 568, 145, 25};
 constexpr Bounds kStopButton{248, 600, 145, 25};
 constexpr std::array<int, kPlayers> kPlayerColumnLefts{72, 400};
 constexpr int kInputCaptionTop = 434;
 constexpr int kScoreTop = 568;
+
+// The designer numbered the cells "Shape<n>" and the row texts "Label<m>" row
+// by row from the bottom, player 1's before player 2's in each row. Ranges
+// are the caller's to check.
+constexpr int cellNumber(int player, int row, int column)
+{
+    return 10 * row + 5 * (player - 1) + column;
+}
+
+constexpr int rowLabelNumber(int player, int row)
+{
+    return 2 * row + player;
+}
 
 // Where the design put two cells of player 1's row 1 off the grid.
 constexpr int cellLeft(int player, int row, int column)
@@ -67,5 +85,7 @@ constexpr bool rightCellOnTop(int player, int row)
 }
 
 } // namespace main_window_layout
+
+} // namespace wordduel
 
 #endif

@@ -1,6 +1,5 @@
 // The game's start written as plainly as Qt allows: the yardstick for the splash and the main window being mapped.
 #include "desktop/fonts.h"
-#include "wordduel/main_window.h"
 #include "wordduel/main_window_layout.h"
 
 #include <QApplication>
@@ -14,7 +13,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-using namespace main_window_layout;
+using namespace wordduel::main_window_layout;
 
 int main(int argc, char *argv[])
 {
@@ -49,9 +48,9 @@ int main(int argc, char *argv[])
     rowFont.setBold(true);
     rowFont.setStretch(80);
     QFont inputFont(face);
-    inputFont.setPixelSize(TForm1::kEditFontHeight);
+    inputFont.setPixelSize(kEditFontHeight);
     QFont scoreFont(face);
-    scoreFont.setPixelSize(TForm1::kScoreFontHeight);
+    scoreFont.setPixelSize(kScoreFontHeight);
     for (int player = 1; player <= kPlayers; ++player) {
         for (int row = 0; row < kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
