@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace wordduel {
 
@@ -161,6 +162,8 @@ void TForm1::createControls()
         place(button, boxes[n - 1]);
         keepTextReadable(*button, QPalette::ButtonText);
         m_buttons[n - 1] = button;
+        // Every way of pressing a button presses it before it clicks.
+        connect(button, &QPushButton::pressed, this, [this, n] { takePress(n); });
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_buttons[1], &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -270,14 +273,25 @@ void TForm1::takeInput(int player)
 {
     QLineEdit *field = edit(player);
     const QString text = field->text();
-    if (fitsInput(text)) {
+    if (gateOpen() && fitsInput(text)) {
         m_session.setInputText(player, text.toLatin1().toStdString());
         return;
     }
     // Only setText() gets past the validator (a screen reader's editable
-    // text does so): the text is refused as a typed character would be, and
-    // the box shows again what the session will guess.
+    // text does so), and the gate refuses any text while a message is open:
+    // the text is refused as a typed character would be, and the box shows
+    // again what the session will guess.
     field->setText(fromLatin1(m_session.inputText(player)));
+    if (gateOpen())
+        return;
+    // Set while a message is open, the box shows all it showed as it opened.
+    const InputLook &look = m_inputsAtMessage[static_cast<std::size_t>(player - 1)];
+    if (look.selectionLength == 0)
+        field->setCursorPosition(look.cursor);
+    else if (look.cursor == look.selectionStart)
+        field->setSelection(look.selectionStart + look.selectionLength, -look.selectionLength);
+    else
+        field->setSelection(look.selectionStart, look.selectionLength);
 }
 
 void TForm1::refreshPlayerControls(int player)
@@ -299,13 +313,53 @@ void TForm1::showMessage(const std::string &text)
 {
     // The board must be on screen before the dialog's own loop gets to run.
     clientArea()->repaint();
-    desktop::showMessageBox(fromLatin1(text));
+    showWithGateShut(desktop::showMessageBox, fromLatin1(text));
 }
 
 void TForm1::reportError(const std::string &message)
 {
     clientArea()->repaint();
-    desktop::showError(fromLatin1(message));
+    showWithGateShut(desktop::showError, fromLatin1(message));
+}
+
+// The gate every click and every text passes on its way from the window to the
+// session: clicks in runHandler, texts in takeInput. A message is modal, so the mouse
+// and the keyboard cannot reach the window while it is open; an accessible action
+// (AT-SPI's doAction, UI Automation's Invoke), a call of click() and a text set through
+// the input's accessible interfaces reach a control directly. They are refused here as
+// a modal window refuses a click: dropped, never kept for later, and nothing is disabled,
+// so the window looks and reads as it did.
+bool TForm1::gateOpen() const
+{
+    return m_messagesOpen == 0;
+}
+
+void TForm1::takePress(int button)
+{
+    // An accessible action presses the button at once and clicks it a moment later,
+    // when the message may have gone: the click of a refused press is refused too. Nor
+    // is a refused button seen to go down.
+    const bool refused = !gateOpen();
+    m_pressRefused[static_cast<std::size_t>(button - 1)] = refused;
+    if (refused) {
+        this->button(button)->setDown(false);
+        this->button(button)->repaint();
+    }
+}
+
+void TForm1::showWithGateShut(void (*show)(const QString &), const QString &text)
+{
+    if (m_messagesOpen == 0) {
+        for (int player = 1; player <= kPlayers; ++player) {
+            const QLineEdit *field = edit(player);
+            m_inputsAtMessage[static_cast<std::size_t>(player - 1)]
+                    = {field->cursorPosition(), field->selectionStart(), field->selectionLength()};
+        }
+    }
+    ++m_messagesOpen;
+    // The box is the program's own and throws nothing; the gate opens again once it is dismissed.
+    show(text);
+    --m_messagesOpen;
 }
 
 void TForm1::quit()
@@ -336,8 +390,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     quit();
 }
 
-void TForm1::runHandler(void (game::GameSession::*handler)())
+void TForm1::runHandler(int button, void (game::GameSession::*handler)())
 {
+    if (std::exchange(m_pressRefused[static_cast<std::size_t>(button - 1)], false) || !gateOpen())
+        return;
     const game::TurnState before = m_session.turnState();
     // An exception must not cross Qt's event loop; the classic program
     // reported it with the standard error box and went on.
@@ -359,22 +415,22 @@ void TForm1::runHandler(void (game::GameSession::*handler)())
 
 void TForm1::Button1Click()
 {
-    runHandler(&game::GameSession::Button1Click);
+    runHandler(1, &game::GameSession::Button1Click);
 }
 
 void TForm1::Button2Click()
 {
-    runHandler(&game::GameSession::Button2Click);
+    runHandler(2, &game::GameSession::Button2Click);
 }
 
 void TForm1::Button3Click()
 {
-    runHandler(&game::GameSession::Button3Click);
+    runHandler(3, &game::GameSession::Button3Click);
 }
 
 void TForm1::Button4Click()
 {
-    runHandler(&game::GameSession::Button4Click);
+    runHandler(4, &game::GameSession::Button4Click);
 }
 
 } // namespace wordduel
