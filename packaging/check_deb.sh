@@ -111,14 +111,14 @@ trap 'suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
 
 # --- The suite's checkers ------------------------------------------------------------------
 # in_suite runs a checker of the suite: here for bookworm, else in the unpacked chroot, where
-# build/debian-SUITE/ is /srv/out and the scratch folder /srv/scratch (suite_path says where a
-# file lies for the checker) and the built package is installed, its dependencies from the
+# build/debian-SUITE/ is /srv/out, the scratch folder /srv/scratch and the clone /srv/clone
+# (suite_path says where a file lies for the checker) and the built package is installed, its dependencies from the
 # suite's archive; apt-file's Contents index comes with the package lists.
 # The paths are checked against the archive of bookworm, this machine's, and of unstable, where
 # the package is uploaded and where another package's new file would stop it; a released
 # suite such as trixie takes new packages only through its point releases, which unstable's
 # archive has seen first, so its own Contents index is left out.
-checkers=(lintian blhc appstream)
+checkers=(lintian blhc appstream xvfb xdotool x11-utils)
 contents=true
 case $suite in
   sid) checkers+=(apt-file) ;;
@@ -129,11 +129,14 @@ if [[ $suite == bookworm ]]; then
   suite_path() { echo "$1"; }
   installed=$scratch/root
 else
-  in_suite() { suite_chroot_run "$checker" --bind "$out" /srv/out --bind "$scratch" /srv/scratch -- "$@"; }
+  in_suite() {
+    suite_chroot_run "$checker" --bind "$out" /srv/out --bind "$scratch" /srv/scratch --bind "$root" /srv/clone -- "$@"
+  }
   suite_path() {
     case $1 in
       "$out"/*) echo "/srv/out/${1#"$out"/}" ;;
       "$scratch"/*) echo "/srv/scratch/${1#"$scratch"/}" ;;
+      "$root"/*) echo "/srv/clone/${1#"$root"/}" ;;
       *) echo "$1" ;;
     esac
   }
@@ -244,31 +247,23 @@ for program in "${programs[@]}"; do
   fi
 done
 
-# The hardened programs still get through start-up: a -z now binding that cannot be resolved
-# or an overflow _FORTIFY_SOURCE traps would end them at once. Still running after six
-# seconds (past wordduel's four-second splash) passes, as in check_install.sh. On a newer
-# suite it is the program installed in its chroot, with that suite's libraries.
-pids=()
-for program in "${programs[@]}"; do
-  [[ -x "$scratch/root/usr/games/$program" ]] || continue
-  in_suite env -C "$installed/usr/share/games/vijfraad" \
-    LD_BIND_NOW=1 QT_QPA_PLATFORM=offscreen timeout 6 "$installed/usr/games/$program" \
-    >"$scratch/$program.log" 2>&1 &
-  pids+=("$!:$program")
-done
-for entry in "${pids[@]}"; do
-  set +e
-  wait "${entry%%:*}"
-  status=$?
-  set -e
-  program=${entry#*:}
-  if [[ $status -eq 124 ]]; then
-    ok "packaged $program starts"
-  else
-    fail "packaged $program exited with status $status within 6 s of starting:"
-    cat "$scratch/$program.log" >&2
-  fi
-done
+# The hardened programs still get through start-up, each on its own: a -z now binding that
+# cannot be resolved or an overflow _FORTIFY_SOURCE traps would end it at once, and an error
+# box would hold it. packaging/check_startup.sh reads the windows each shows on an X server;
+# on a newer suite it is the program installed in its chroot, with that suite's libraries and
+# X server.
+set +e
+in_suite bash "$(suite_path "$root/packaging/check_startup.sh")" "$installed/usr" "${programs[@]}"
+status=$?
+set -e
+case $status in
+  0) ;;
+  1) fail "a packaged program did not start as it should (see above)" ;;
+  *)
+    echo "FAIL: the start-up check could not run (status $status)" >&2
+    exit "$status"
+    ;;
+esac
 
 # --- No path of another package ---------------------------------------------------------
 # Against the suite's archive's Contents index, which apt-file update fetches with the lists.
