@@ -114,9 +114,12 @@ fi
 
 failures=0
 step=$SECONDS
-# The labels of the tests that need an X server, a Wayland compositor or the accessibility bus.
+# The labels of the tests that need an X server, a Wayland compositor or the accessibility bus,
+# but those of the project's own scripts (label scripts): startup_check installs the tree, whose
+# install rules rewrite the RPATH the tree's own programs carry, not the package's, and
+# check_deb.sh runs that start-up check on the package in the suite itself.
 if in_chroot ctest --test-dir /srv/out/build --output-on-failure --no-tests=error \
-  --label-regex '^(x11|wayland|a11y)$' --parallel "$jobs" >"$out/ctest.log" 2>&1; then
+  --label-regex '^(x11|wayland|a11y)$' --label-exclude '^scripts$' --parallel "$jobs" >"$out/ctest.log" 2>&1; then
   echo "ok: $(grep -E '^[0-9]+% tests passed' "$out/ctest.log") in $suite, on $tested"
 else
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Not Run|Exception)' "$out/ctest.log" >&2 || true
