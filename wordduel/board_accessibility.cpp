@@ -14,6 +14,8 @@
 #include <mutex>
 #include <utility>
 
+namespace wordduel {
+
 namespace {
 
 QList<BoardGroup *> groupsOf(const QObject *area)
@@ -264,10 +266,10 @@ private:
 
 QAccessibleInterface *boardAccessibleFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("BoardCell")) {
+    if (className == QLatin1String(BoardCell::staticMetaObject.className())) {
         if (auto *cell = qobject_cast<BoardCell *>(object))
             return new BoardCellAccessible(cell);
-    } else if (className == QLatin1String("BoardGroup")) {
+    } else if (className == QLatin1String(BoardGroup::staticMetaObject.className())) {
         if (auto *group = qobject_cast<BoardGroup *>(object))
             return new BoardGroupAccessible(group);
     } else if (className == QLatin1String("QWidget") && object && object->isWidgetType()
@@ -389,3 +391,5 @@ void exposeBoardGroups(QWidget *area)
             renewInterface<BoardCellAccessible>(cell);
     }
 }
+
+} // namespace wordduel

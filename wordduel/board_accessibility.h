@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QString>
 
-class BoardCell;
 class QWidget;
+
+namespace wordduel {
+
+class BoardCell;
 
 // The cells of a board stay children of the window's client area, stacked
 // with the other board's cells and under the row texts, as they are drawn;
@@ -57,5 +60,7 @@ private:
 // Makes assistive technology see area's board groups, its other controls
 // beside them, and no cell outside its group. Call once area's groups exist.
 void exposeBoardGroups(QWidget *area);
+
+} // namespace wordduel
 
 #endif

@@ -5,14 +5,17 @@
 #include "board_cell.h"
 #include "row_label.h"
 
-#include "desktop/colours.h"
-#include "desktop/fonts.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/colour_contrast.h"
+#include "wordduel/kit/row_letter_font.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <stdexcept>
 #include <string>
+
+namespace wordduel {
 
 using namespace main_window_layout;
 
@@ -22,15 +25,15 @@ QColor colourOf(game::CellColour colour)
 {
     switch (colour) {
     case game::CellColour::clRed:
-        return desktop::clRed;
+        return clRed;
     case game::CellColour::clYellow:
-        return desktop::clYellow;
+        return clYellow;
     case game::CellColour::clBackground:
-        return desktop::clBackground;
+        return clBackground;
     case game::CellColour::clWhite:
         break;
     }
-    return desktop::clWhite;
+    return clWhite;
 }
 
 BoardCell::Shape shapeOf(game::CellShape shape)
@@ -42,9 +45,8 @@ BoardCell::Shape shapeOf(game::CellShape shape)
 // window text where that reads on it as large text does, else black or white.
 QColor letterColour(const game::CellMark &mark)
 {
-    const QColor ground = mark.visible ? colourOf(mark.colour) : desktop::clBackground;
-    return desktop::readableTextColour(desktop::clWindowText, ground, desktop::kLargeTextContrast,
-                                       desktop::clWindowText);
+    const QColor ground = mark.visible ? colourOf(mark.colour) : clBackground;
+    return readableTextColour(clWindowText, ground, kLargeTextContrast, clWindowText);
 }
 
 void checkRange(int value, int first, int last, const char *what)
@@ -106,9 +108,9 @@ void BoardView::createRowLabel(QWidget &area, int row)
 {
     auto *label = new RowLabel(&area);
     label->setObjectName(QStringLiteral("Label%1").arg(rowLabelNumber(m_player, row)));
-    label->setFont(desktop::rowLetterFont(kRowLetterHeight));
+    label->setFont(rowLetterFont(kRowLetterHeight));
     QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, desktop::clWindowText);
+    colours.setColor(QPalette::WindowText, clWindowText);
     label->setPalette(colours);
     // The label spans its row's cells, so every letter can stand over its own.
     const int left = kRowLabelLefts[m_player - 1];
@@ -209,3 +211,5 @@ QString BoardView::markName(const game::CellMark &mark)
         return QStringLiteral("Leeg vak");
     return QString();
 }
+
+} // namespace wordduel

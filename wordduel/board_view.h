@@ -11,9 +11,12 @@
 #include <array>
 #include <memory>
 
+class QWidget;
+
+namespace wordduel {
+
 class BoardCell;
 class BoardGroup;
-class QWidget;
 class RowLabel;
 
 // The widgets stay children of the window's client area, as the designer
@@ -57,5 +60,7 @@ private:
     std::array<RowLabel *, main_window_layout::kRows> m_rowLabels{};
     BoardGroup *m_group = nullptr;
 };
+
+} // namespace wordduel
 
 #endif

@@ -3,12 +3,13 @@
 
 #include "main_window_layout.h"
 
-#include "desktop/colours.h"
-#include "desktop/focus_ring.h"
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
-#include "desktop/push_button.h"
-#include "desktop/readable_text.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/focus_ring.h"
+#include "wordduel/kit/push_button.h"
+#include "wordduel/kit/readable_text.h"
+#include "wordduel/kit/row_letter_font.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +20,9 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
+
+namespace wordduel {
 
 TForm1 *Form1 = nullptr;
 
@@ -68,8 +72,8 @@ void checkRange(int value, int first, int last, const char *what)
 
 TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidget *parent)
     // A scrolled window still shows the focus ring around the outermost controls.
-    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), desktop::clBackground,
-                          contentExtent() + QSize(desktop::kFocusRingReach, desktop::kFocusRingReach), parent)
+    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), clBackground,
+                          contentExtent() + QSize(kFocusRingReach, kFocusRingReach), parent)
     , m_session(*this, random, files)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -89,7 +93,7 @@ TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidge
     setFocusOrder();
     // Whatever the style draws for the focus, the player sees it here, the same on every
     // platform and scheme.
-    new desktop::FocusRing(*clientArea(), desktop::clFocusRing);
+    new FocusRing(*clientArea(), clFocusRing);
     m_buttons[0]->setFocus();
 
     try {
@@ -115,7 +119,7 @@ void TForm1::createControls()
 
         auto *caption = new QLabel(QStringLiteral("Invoer speler %1").arg(player), client);
         caption->setObjectName(player == 1 ? QStringLiteral("Label15") : QStringLiteral("Label17"));
-        setTextColour(caption, desktop::clCaptionText);
+        setTextColour(caption, clCaptionText);
         caption->move(left, kInputCaptionTop);
         caption->adjustSize();
         m_inputCaptions[i] = caption;
@@ -126,7 +130,7 @@ void TForm1::createControls()
         edit->setMaxLength(game::GameSession::kInputLimit);
         edit->setValidator(new Latin1Validator(edit));
         place(edit, kEdits[i]);
-        desktop::keepTextReadable(*edit, QPalette::Text);
+        keepTextReadable(*edit, QPalette::Text);
         edit->setAccessibleName(caption->text());
         caption->setBuddy(edit);
         // Whatever sets the text, typing, an input method or a screen reader,
@@ -138,7 +142,7 @@ void TForm1::createControls()
         auto *score = new QLabel(client);
         score->setObjectName(QStringLiteral("Label%1").arg(12 + player));
         score->setFont(desktop::sansSerifFont(kScoreFontHeight));
-        setTextColour(score, desktop::clCaptionText);
+        setTextColour(score, clCaptionText);
         score->move(left, kScoreTop);
         score->adjustSize();
         m_scoreLabels[i] = score;
@@ -153,11 +157,13 @@ void TForm1::createControls()
     const std::array<Bounds, 4> boxes{kGuessButtons[0], kGuessButtons[1], kStopButton, kNewWordsButton};
     for (int n = 1; n <= 4; ++n) {
         // Enter clicks the focused button; in an input, Enter and Escape make no guess.
-        auto *button = new desktop::PushButton(captions[n - 1], client);
+        auto *button = new PushButton(captions[n - 1], client);
         button->setObjectName(QStringLiteral("Button%1").arg(n));
         place(button, boxes[n - 1]);
-        desktop::keepTextReadable(*button, QPalette::ButtonText);
+        keepTextReadable(*button, QPalette::ButtonText);
         m_buttons[n - 1] = button;
+        // Every way of pressing a button presses it before it clicks.
+        connect(button, &QPushButton::pressed, this, [this, n] { takePress(n); });
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_buttons[1], &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -267,14 +273,25 @@ void TForm1::takeInput(int player)
 {
     QLineEdit *field = edit(player);
     const QString text = field->text();
-    if (fitsInput(text)) {
+    if (gateOpen() && fitsInput(text)) {
         m_session.setInputText(player, text.toLatin1().toStdString());
         return;
     }
     // Only setText() gets past the validator (a screen reader's editable
-    // text does so): the text is refused as a typed character would be, and
-    // the box shows again what the session will guess.
+    // text does so), and the gate refuses any text while a message is open:
+    // the text is refused as a typed character would be, and the box shows
+    // again what the session will guess.
     field->setText(fromLatin1(m_session.inputText(player)));
+    if (gateOpen())
+        return;
+    // Set while a message is open, the box shows all it showed as it opened.
+    const InputLook &look = m_inputsAtMessage[static_cast<std::size_t>(player - 1)];
+    if (look.selectionLength == 0)
+        field->setCursorPosition(look.cursor);
+    else if (look.cursor == look.selectionStart)
+        field->setSelection(look.selectionStart + look.selectionLength, -look.selectionLength);
+    else
+        field->setSelection(look.selectionStart, look.selectionLength);
 }
 
 void TForm1::refreshPlayerControls(int player)
@@ -296,13 +313,53 @@ void TForm1::showMessage(const std::string &text)
 {
     // The board must be on screen before the dialog's own loop gets to run.
     clientArea()->repaint();
-    desktop::showMessage(fromLatin1(text));
+    showWithGateShut(desktop::showMessageBox, fromLatin1(text));
 }
 
 void TForm1::reportError(const std::string &message)
 {
     clientArea()->repaint();
-    desktop::showError(fromLatin1(message));
+    showWithGateShut(desktop::showError, fromLatin1(message));
+}
+
+// The gate every click and every text passes on its way from the window to the
+// session: clicks in runHandler, texts in takeInput. A message is modal, so the mouse
+// and the keyboard cannot reach the window while it is open; an accessible action
+// (AT-SPI's doAction, UI Automation's Invoke), a call of click() and a text set through
+// the input's accessible interfaces reach a control directly. They are refused here as
+// a modal window refuses a click: dropped, never kept for later, and nothing is disabled,
+// so the window looks and reads as it did.
+bool TForm1::gateOpen() const
+{
+    return m_messagesOpen == 0;
+}
+
+void TForm1::takePress(int button)
+{
+    // An accessible action presses the button at once and clicks it a moment later,
+    // when the message may have gone: the click of a refused press is refused too. Nor
+    // is a refused button seen to go down.
+    const bool refused = !gateOpen();
+    m_pressRefused[static_cast<std::size_t>(button - 1)] = refused;
+    if (refused) {
+        this->button(button)->setDown(false);
+        this->button(button)->repaint();
+    }
+}
+
+void TForm1::showWithGateShut(void (*show)(const QString &), const QString &text)
+{
+    if (m_messagesOpen == 0) {
+        for (int player = 1; player <= kPlayers; ++player) {
+            const QLineEdit *field = edit(player);
+            m_inputsAtMessage[static_cast<std::size_t>(player - 1)]
+                    = {field->cursorPosition(), field->selectionStart(), field->selectionLength()};
+        }
+    }
+    ++m_messagesOpen;
+    // The box is the program's own and throws nothing; the gate opens again once it is dismissed.
+    show(text);
+    --m_messagesOpen;
 }
 
 void TForm1::quit()
@@ -321,7 +378,7 @@ void TForm1::showEvent(QShowEvent *event)
     // window clears this, so it is set once shown. Where the platform hides
     // focus cues until the keyboard is used, as Windows does, the style's own
     // cue waits with the focus ring: Qt sets this at the first Tab itself.
-    if (desktop::focusCuesFromStart())
+    if (focusCuesFromStart())
         setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
@@ -333,8 +390,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     quit();
 }
 
-void TForm1::runHandler(void (game::GameSession::*handler)())
+void TForm1::runHandler(int button, void (game::GameSession::*handler)())
 {
+    if (std::exchange(m_pressRefused[static_cast<std::size_t>(button - 1)], false) || !gateOpen())
+        return;
     const game::TurnState before = m_session.turnState();
     // An exception must not cross Qt's event loop; the classic program
     // reported it with the standard error box and went on.
@@ -356,20 +415,22 @@ void TForm1::runHandler(void (game::GameSession::*handler)())
 
 void TForm1::Button1Click()
 {
-    runHandler(&game::GameSession::Button1Click);
+    runHandler(1, &game::GameSession::Button1Click);
 }
 
 void TForm1::Button2Click()
 {
-    runHandler(&game::GameSession::Button2Click);
+    runHandler(2, &game::GameSession::Button2Click);
 }
 
 void TForm1::Button3Click()
 {
-    runHandler(&game::GameSession::Button3Click);
+    runHandler(3, &game::GameSession::Button3Click);
 }
 
 void TForm1::Button4Click()
 {
-    runHandler(&game::GameSession::Button4Click);
+    runHandler(4, &game::GameSession::Button4Click);
 }
+
+} // namespace wordduel

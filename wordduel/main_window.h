@@ -12,15 +12,18 @@
 #include <array>
 #include <string>
 
-class BoardCell;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RowLabel;
 
 namespace game {
 class RandomSource;
 }
+
+namespace wordduel {
+
+class BoardCell;
+class RowLabel;
 
 class TForm1 : public desktop::FormWindow, public game::GameView
 {
@@ -82,7 +85,19 @@ private:
     void refreshPlayerControls(int player);
     void takeInput(int player);
     void focusTurn();
-    void runHandler(void (game::GameSession::*handler)());
+    void runHandler(int button, void (game::GameSession::*handler)());
+    // The gate between the window and the session, shut while a message is open.
+    bool gateOpen() const;
+    void takePress(int button);
+    void showWithGateShut(void (*show)(const QString &), const QString &text);
+
+    // Where an input's cursor and selection stood as a message opened.
+    struct InputLook
+    {
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
 
     game::GameSession m_session;
     BoardView::Boards m_boards;
@@ -93,9 +108,14 @@ private:
     std::array<QPushButton *, 4> m_buttons{};
     std::array<QLabel *, 2> m_scoreLabels{};
     std::array<QLabel *, 2> m_inputCaptions{};
+    int m_messagesOpen = 0;
+    std::array<bool, 4> m_pressRefused{};
+    std::array<InputLook, 2> m_inputsAtMessage{};
 };
 
 // The application's main window, set by the start sequence.
 extern TForm1 *Form1;
+
+} // namespace wordduel
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace wordduel {
+
 namespace main_window_layout {
 
 constexpr int kPlayers = 2;
@@ -80,5 +82,7 @@ constexpr bool rightCellOnTop(int player, int row)
 }
 
 } // namespace main_window_layout
+
+} // namespace wordduel
 
 #endif

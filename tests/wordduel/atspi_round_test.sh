@@ -1,10 +1,11 @@
 #!/bin/bash
-# The built game on an X server with a window manager and the accessibility bus: one whole round played through AT-SPI alone.
-# Usage: atspi_round_test.sh <wordduel program> <Startbeeld.bmp to copy (generated if absent)>
+# The built game on an X server with a window manager and the accessibility bus, played through AT-SPI alone: one whole round, or what another script plays.
+# Usage: atspi_round_test.sh <wordduel program> <Startbeeld.bmp to copy (generated if absent)> [<script beside this one, atspi_round.py if not given>]
 set -u
 
 program=$(realpath "$1")
 picture=$2
+script=${3:-atspi_round.py}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 word=appel
@@ -70,7 +71,7 @@ one_word_list "$work/run/vijfletters.txt" "$word"
 (cd "$work/run" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
 app_pid=$!
 
-timeout 240 "$python" "$here/atspi_round.py" "$app_pid" "$word" || fail "the round through AT-SPI failed"
+timeout 240 "$python" "$here/$script" "$app_pid" "$word" || fail "$script failed"
 
 program_ended() {
     ! kill -0 "$app_pid" 2>/dev/null
@@ -80,4 +81,4 @@ wait "$app_pid"
 status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
-echo "atspi_wordduel passed"
+echo "$script passed"

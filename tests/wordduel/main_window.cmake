@@ -5,6 +5,7 @@ add_executable(main_window_tests
   main_window_accessibility_test.cpp
   main_window_flow_test.cpp
   main_window_focus_test.cpp
+  main_window_gate_test.cpp
   main_window_layout_test.cpp
   main_window_paint_test.cpp
   main_window_support.cpp

@@ -20,6 +20,8 @@
 #include <utility>
 #include <stdexcept>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -322,3 +324,5 @@ TEST_F(AccessibilityTest, TextSetFromOutsideIsWhatTheSessionGuessesOrIsRefused)
 }
 
 } // namespace
+
+} // namespace wordduel
