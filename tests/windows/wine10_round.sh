@@ -129,7 +129,7 @@ expect_children() { # tree element what child...
     [ "$got" = "$wanted" ] || fail "$what: below $element the client read [$(paste -sd '|' <<<"$got")], not [$(paste -sd '|' <<<"$wanted")]"
 }
 
-# Prints the named elements of a tree the client read, as a screen reader would say them.
+# Prints a tree the client read, without the empty row texts and the focus states.
 show_tree() { # what tree
     echo "$1, read by the client:"
     grep -v '^ *Text "" ' <<<"$2" | sed 's/ focusable=.*//; s/^/    /'
@@ -143,24 +143,32 @@ expect_buttons() { # tree what yes|no yes|no yes|no yes|no
     expect_element "$1" "$new_words" "$2" "enabled=$6"
 }
 
-# The focused control, from the client: GetFocusedElement where Wine answers it with the
-# control, else the last (deepest) element FindAll finds with the keyboard focus.
-expect_focus() { # element what
-    local focused got
+# Sets focused_control to the focused control as the client finds it: the last (deepest)
+# element FindAll finds with the keyboard focus.
+read_focus() {
     ask focus
-    got=$(sed -n 's/^HasKeyboardFocus: //p' <<<"$answer" | tail -n 1 | sed 's/ id=.*//')
-    [ "$got" = "$1" ] || fail "$2: FindAll(HasKeyboardFocus) finds ${got:-nothing} focused, not $1"
+    focused_control=$(sed -n 's/^HasKeyboardFocus: //p' <<<"$answer" | tail -n 1 | sed 's/ id=.*//')
+}
+
+# The focused control is the one named. GetFocusedElement is said where it names another.
+expect_focus() { # element what
+    local focused
+    read_focus
+    if [ "$focused_control" != "$1" ]; then
+        fail "$2: FindAll(HasKeyboardFocus) finds ${focused_control:-nothing} focused, not $1"
+        return
+    fi
     focused=$(sed -n 's/^GetFocusedElement: //p' <<<"$answer" | sed 's/ id=.*//')
     if [ "$focused" != "$1" ]; then
         say_once "Wine 10 does not answer GetFocusedElement with the focused control (it gives ${focused:-nothing}); the focus is read with FindAll(HasKeyboardFocus) in the foreground window"
     fi
-    echo "$2: focus on $got"
+    echo "$2: focus on $focused_control"
 }
 
-# Presses keys in a window, then waits for the focus-changed event naming the control:
-# after a Tab no other control may be named on the way (once is enough: every moves makes
-# one), after anything else the control must be the last one named. The focus is then read.
-press_for_focus() { # window keys control what [tab]
+# Presses a key in a window, then waits for the focus-changed event naming the control and
+# for the focus to rest there: after a Tab no other control may be named on the way, after
+# anything else the control must be the last one named.
+press_for_focus() { # window key control what [tab]
     local from named control=$3
     from=$(mark)
     xdotool windowfocus --sync "$1" key "$2" 2>/dev/null
@@ -168,8 +176,11 @@ press_for_focus() { # window keys control what [tab]
         fail "$4: no focus-changed event named $3 after $2; named: $(focus_events "$from" | paste -sd '|')"
         return
     fi
-    # The handler's own moves may follow the one awaited; what is read next must see them.
-    sleep 0.5
+    # The handler may move the focus on after the event awaited; the client reads once the
+    # game has had a moment to finish it. (Asking again and again meanwhile, on two busy
+    # cores, once left Wine 10 finding only the window focused and its tree cut short.)
+    sleep 1
+    expect_focus "$3" "$4"
     named=$(focus_events "$from" | paste -sd '|')
     echo "$4: focus-changed events after $2: $named"
     if [ "${5:-}" = tab ]; then
@@ -177,7 +188,6 @@ press_for_focus() { # window keys control what [tab]
     else
         [ "$(focus_events "$from" | tail -n 1)" = "$3" ] || fail "$4: the focus moved on after $3: $named"
     fi
-    expect_focus "$3" "$4"
 }
 
 # Waits for the focus-changed event naming the message's OK button, and says which came.
