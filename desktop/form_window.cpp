@@ -96,11 +96,17 @@ void FormWindow::fitFrameToDesignedSize()
         return;
     const QRect reckonedFrame = frameGeometry();
     const QRect reckonedClient = geometry();
-    if (reckonedFrame == reckonedClient)
+    QMargins reckoned(reckonedClient.left() - reckonedFrame.left(), reckonedClient.top() - reckonedFrame.top(),
+                      reckonedFrame.right() - reckonedClient.right(), reckonedFrame.bottom() - reckonedClient.bottom());
+    // From Qt 6.11 on, the widget learns of a Wayland window's decorations only after its
+    // window does, and is told of no change when it does: where the widget still reckons
+    // no frame, the window's own reckoning is taken.
+    if (reckoned.isNull()) {
+        if (const QWindow *window = windowHandle())
+            reckoned = window->frameMargins();
+    }
+    if (reckoned.isNull())
         return;
-    const QMargins reckoned(reckonedClient.left() - reckonedFrame.left(), reckonedClient.top() - reckonedFrame.top(),
-                            reckonedFrame.right() - reckonedClient.right(),
-                            reckonedFrame.bottom() - reckonedClient.bottom());
     m_frameFitted = true;
     // The work area is read afresh: a bar or dock may have come or gone since the window
     // was made.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QString>
 
 #include <climits>
@@ -231,8 +232,13 @@ QImage readWithQt(QIODevice &device, const BitmapLayout &layout)
 {
     // The checks above are the real guard against huge pictures; Qt's own allocation
     // limit (128 MB by default) must not refuse what they let through.
+    // The limit is the whole process's, so it is raised for this read alone and put back
+    // however the read ends: another reader in the program keeps the limit it was given.
     const qint64 largestImageMb = (layout.width * 4 * layout.height + (1 << 20) - 1) >> 20;
     const int allocationLimit = QImageReader::allocationLimit();
+    const auto restoreLimit = qScopeGuard([allocationLimit] {
+        QImageReader::setAllocationLimit(allocationLimit);
+    });
     if (allocationLimit != 0 && allocationLimit < largestImageMb)
         QImageReader::setAllocationLimit(int(largestImageMb));
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QMargins>
+#include <QRect>
 
 class QAbstractNativeEventFilter;
 class QWidget;
@@ -29,6 +30,11 @@ std::unique_ptr<QAbstractNativeEventFilter> watchFrameExtents(QWidget &window, s
 // window, whose side and bottom edges Qt's own reckoning can miss at 125 or 150 %. Null where
 // Qt's reckoning is all there is to go by (X11, Wayland, and Qt's offscreen platform).
 QMargins measuredFrameMargins(const QWidget &window);
+
+// The work area the window manager publishes for the current desktop, in the X server's own
+// pixels, unscaled (_NET_WORKAREA). Empty where none is published, and off X11: Windows' and
+// Wayland's available areas are Qt's alone to report.
+QRect publishedWorkArea();
 
 } // namespace desktop
 

@@ -1,4 +1,4 @@
-// Talks to an X11 window manager where Qt has no word for it: initial window states, and news of a window's frame.
+// Talks to an X11 window manager where Qt has no word for it: initial window states, news of a window's frame, and the work area it publishes.
 #include "desktop/window_hints.h"
 
 #include <QAbstractNativeEventFilter>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace desktop {
 
@@ -38,6 +39,22 @@ xcb_connection_t *x11Connection()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// Up to count 32-bit CARDINALs of the root window's property, from the index first on; fewer
+// where the property is shorter, none where it is missing or of another type.
+std::vector<uint32_t> rootCardinals(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t property,
+                                    uint32_t first, uint32_t count)
+{
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_CARDINAL, first, count), nullptr);
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
 }
 
 class FrameExtentsFilter : public QAbstractNativeEventFilter
@@ -117,6 +134,33 @@ void keepOffTaskBarAndPager(QWidget &window)
 QMargins measuredFrameMargins(const QWidget &)
 {
     return {};
+}
+
+// Qt reads the same property, but from 6.11 on reports the area's corner unscaled at a
+// scale above 1 (desktop/work_area.h): the programs scale it themselves.
+QRect publishedWorkArea()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return {};
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return {};
+    const auto atoms = internAtoms<2>(connection, {"_NET_WORKAREA", "_NET_CURRENT_DESKTOP"});
+    if (atoms[0] == XCB_ATOM_NONE)
+        return {};
+    // Four numbers a desktop, x, y, width and height; the first desktop's where the current
+    // one is not said or has none.
+    const std::vector<uint32_t> current =
+            atoms[1] == XCB_ATOM_NONE ? std::vector<uint32_t>() : rootCardinals(connection, screen->root, atoms[1], 0, 1);
+    std::vector<uint32_t> area;
+    if (!current.empty() && current[0] < 1024)
+        area = rootCardinals(connection, screen->root, atoms[0], current[0] * 4, 4);
+    if (area.size() < 4)
+        area = rootCardinals(connection, screen->root, atoms[0], 0, 4);
+    if (area.size() < 4 || area[2] > 0x7fff || area[3] > 0x7fff || area[0] > 0x7fff || area[1] > 0x7fff)
+        return {};
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
 }
 
 } // namespace desktop

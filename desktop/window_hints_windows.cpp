@@ -43,4 +43,10 @@ QMargins measuredFrameMargins(const QWidget &window)
             logical(outer.right - (origin.x + client.right)), logical(outer.bottom - (origin.y + client.bottom))};
 }
 
+// Qt reads Windows' work area from the system itself, and scales it right.
+QRect publishedWorkArea()
+{
+    return {};
+}
+
 } // namespace desktop

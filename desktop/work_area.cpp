@@ -1,5 +1,7 @@
-// Fits windows into the screen's work area, one axis at a time.
+// Finds the screen's work area and fits windows into it, one axis at a time.
 #include "desktop/work_area.h"
+
+#include "desktop/window_hints.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,15 +37,39 @@ QRect fitInside(const QRect &outer, const QRect &workArea)
     return QRect(x.start, y.start, x.length, y.length);
 }
 
+QRect scaledWorkArea(const QRect &published, const QRect &screenGeometry, qreal ratio)
+{
+    if (published.isEmpty() || ratio <= 0)
+        return QRect();
+    // The screen's corner is the same in both kinds of pixel; its size is scaled.
+    const QPoint corner = screenGeometry.topLeft();
+    const QRect onScreen = published & QRect(corner, screenGeometry.size() * ratio);
+    if (onScreen.isEmpty())
+        return QRect();
+    // As Qt's own scaling does it, by the inverse factor, so that the same numbers come out.
+    const qreal factor = qreal(1) / ratio;
+    return QRect((onScreen.topLeft() - corner) * factor + corner, onScreen.size() * factor);
+}
+
+QRect chooseWorkArea(const QRect &available, const QRect &published, const QRect &screenGeometry, qreal ratio)
+{
+    const QRect scaled = scaledWorkArea(published, screenGeometry, ratio);
+    const QRect area = scaled.isEmpty() ? available : scaled;
+    if (ratio == std::floor(ratio))
+        return area;
+    return area.adjusted(1, 1, -1, -1);
+}
+
 QRect workArea(const QScreen *screen)
 {
     if (!screen)
         return QRect();
-    const QRect area = screen->availableGeometry();
-    const qreal ratio = screen->devicePixelRatio();
-    if (ratio == std::floor(ratio))
-        return area;
-    return area.adjusted(1, 1, -1, -1);
+    // Qt goes by the published area only on a lone screen, or where told to: one rectangle
+    // round them all cannot say what a bar on one of several screens leaves of each.
+    const bool lone = screen->virtualSiblings().size() <= 1
+            || !qEnvironmentVariableIsEmpty("QT_RELY_ON_NET_WORKAREA_ATOM");
+    return chooseWorkArea(screen->availableGeometry(), lone ? publishedWorkArea() : QRect(), screen->geometry(),
+                          screen->devicePixelRatio());
 }
 
 QRect workAreaAt(const QPoint &point)

@@ -178,30 +178,21 @@ for program in "${programs[@]}"; do
   fi
 done
 
-# The hardened programs still get through start-up: a -z now binding that cannot be resolved
-# or an overflow _FORTIFY_SOURCE traps would end them at once. Still running after six
-# seconds (past wordduel's four-second splash) passes, as in check_install.sh.
-pids=()
-for program in "${programs[@]}"; do
-  [[ -x "$scratch/root/usr/games/$program" ]] || continue
-  (cd "$scratch/root/usr/share/games/vijfraad" &&
-    LD_BIND_NOW=1 QT_QPA_PLATFORM=offscreen timeout 6 "$scratch/root/usr/games/$program" \
-      >"$scratch/$program.log" 2>&1) &
-  pids+=("$!:$program")
-done
-for entry in "${pids[@]}"; do
-  set +e
-  wait "${entry%%:*}"
-  status=$?
-  set -e
-  program=${entry#*:}
-  if [[ $status -eq 124 ]]; then
-    ok "packaged $program starts"
-  else
-    fail "packaged $program exited with status $status within 6 s of starting:"
-    cat "$scratch/$program.log" >&2
-  fi
-done
+# The hardened programs still get through start-up, each on its own: a -z now binding that
+# cannot be resolved or an overflow _FORTIFY_SOURCE traps would end it at once, and an error
+# box would hold it. packaging/check_startup.sh reads the windows each shows on an X server.
+set +e
+bash "$root/packaging/check_startup.sh" "$scratch/root/usr" "${programs[@]}"
+status=$?
+set -e
+case $status in
+0) ;;
+1) fail "a packaged program did not start as it should (see above)" ;;
+*)
+  echo "FAIL: the start-up check could not run (status $status)" >&2
+  exit "$status"
+  ;;
+esac
 
 # --- No path of another package ---------------------------------------------------------
 # Against the archive's Contents index, which apt-file update fetches with the lists. A

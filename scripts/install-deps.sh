@@ -44,7 +44,8 @@ windows=(
 # the Debian source package: mmdebstrap's bookworm chroot, sbuild in its unshare mode (with
 # uidmap's id mapping), autopkgtest, reprotest with the tools of its variations, apt-file
 # for the archive's Contents index, licensecheck and blhc; and SoftHSM, the signing test's
-# token, with GnuTLS's p11tool, which puts a key on it.
+# token, with GnuTLS's p11tool, which puts a key on it; and the profilers of the start-up
+# benchmark, callgrind and perf.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
@@ -61,6 +62,7 @@ test=(
   reprotest faketime disorderfs
   apt-file licensecheck blhc
   softhsm2 gnutls-bin
+  valgrind linux-perf
 )
 
 list=false

@@ -4,7 +4,8 @@
 # The PIN and the password are read from their files by osslsigncode (-readpass) and by
 # openssl (-passin file:), never by this script: they are on no command line, in no
 # variable, log or environment. The key never leaves its token or file. Nothing is written
-# to packaging/windows/signatures/ until every file is signed; a failure leaves the build
+# to packaging/windows/signatures/ until every file is signed and the release built from the
+# new signatures is the signed one; a failure leaves that folder as it was and the build
 # folder unsigned, never half signed. docs/signing.md tells the maintainer's steps.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -104,9 +105,11 @@ done
 staging=$(mktemp -d)
 out=$root/build/windows-package
 signatures=$root/packaging/windows/signatures
+candidate=''
 configured=false
 finished=false
 cleanup() {
+  [[ -z $candidate ]] || rm -rf "$candidate"
   # The build folder goes back to the committed signatures; a stopped run leaves no artefact
   # that another build would take for a signed one.
   if $configured; then
@@ -240,13 +243,25 @@ done
   die "the build did not come out signed"
 cp "$out/SHA256SUMS" "$staging/SHA256SUMS.signed"
 
-# --- The signatures into the source, and the release built from them --------------------
-rm -rf "$signatures"
-cp -r "$made" "$signatures"
-cmake --preset windows-package -DVIJFRAAD_WINDOWS_SIGNATURES="$signatures" -DVIJFRAAD_WINDOWS_SIGNING_COLLECT= >/dev/null
-cmake --build --preset windows-package --parallel "$jobs"
+# --- The release built from the new signatures, and only then they replace the old ------
+# They are copied beside the committed ones, on the same file system, and the release is
+# built from that copy as a clone would build it from the committed folder. Only a build
+# that comes out the same as the signed one lets them in, by renaming; a failed check
+# leaves packaging/windows/signatures as it was.
+candidate=$signatures.new.$$
+rm -rf "$candidate"
+cp -r "$made" "$candidate"
+cmake --preset windows-package -DVIJFRAAD_WINDOWS_SIGNATURES="$candidate" -DVIJFRAAD_WINDOWS_SIGNING_COLLECT= >/dev/null
+cmake --build --preset windows-package --parallel "$jobs" ||
+  die "the release did not build from the new signatures; packaging/windows/signatures is left as it was"
 cmp -s "$out/SHA256SUMS" "$staging/SHA256SUMS.signed" ||
-  die "the build from $signatures differs from the signed one: $(diff "$staging/SHA256SUMS.signed" "$out/SHA256SUMS" | tr '\n' ' ')"
+  die "the build from the new signatures differs from the signed one, so packaging/windows/signatures is left as it was: $(diff "$staging/SHA256SUMS.signed" "$out/SHA256SUMS" | tr '\n' ' ')"
+replaced=$signatures.old.$$
+rm -rf "$replaced"
+[[ ! -e $signatures ]] || mv "$signatures" "$replaced"
+mv "$candidate" "$signatures"
+candidate=''
+rm -rf "$replaced"
 finished=true
 echo "Signed $count files. The signed release: $out (SHA256SUMS beside it)."
 echo "Commit the signatures: git add packaging/windows/signatures && git commit (docs/signing.md)."

@@ -32,8 +32,6 @@ class TForm1 : public desktop::FormWindow, public game::GameView
 public:
     static constexpr int kCellCount = 60;
     static constexpr int kRowLabelCount = 12;
-    static constexpr int kEditFontHeight = 21;
-    static constexpr int kScoreFontHeight = 16;
 
     // Builds every control, then runs the session's FormCreate, as the
     // window's creation event did; an error there is reported and the

@@ -35,6 +35,9 @@ struct Bounds
 };
 
 constexpr Bounds kEdits[kPlayers]{{72, 456, 177, 32}, {400, 456, 177, 32}};
+// The character heights of the inputs' and the scores' texts.
+constexpr int kEditFontHeight = 21;
+constexpr int kScoreFontHeight = 16;
 constexpr Bounds kGuessButtons[kPlayers]{{72, 504, 177, 49}, {400, 504, 177, 49}};
 constexpr Bounds kNewWordsButton{248, 568, 145, 25};
 constexpr Bounds kStopButton{248, 600, 145, 25};

@@ -155,7 +155,7 @@ void BM_TwelveGuessRound(benchmark::State &state)
             session.setInputText(2, guess);
             session.Button2Click();
         }
-        benchmark::DoNotOptimize(session.board(2));
+        benchmark::DoNotOptimize(&session.board(2));
     }
 }
 BENCHMARK(BM_TwelveGuessRound);

@@ -1,4 +1,5 @@
 // The game's start written as plainly as Qt allows: the yardstick for the splash and the main window being mapped.
+#include "desktop/fonts.h"
 #include "wordduel/main_window_layout.h"
 
 #include <QApplication>
@@ -35,9 +36,21 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("PlainStart"));
     window.setGeometry(312, 39, 690, 686);
-    QFont rowFont;
+    // The texts in the game's own faces, which it carries so that every machine shows the
+    // same glyphs: the player sees them, so the window written plainly loads and uses them
+    // too, as the game does once its splash is up (desktop::installFonts). The game asks for
+    // them by the names the windows were designed with; plainly, they are asked for by their
+    // own family name.
+    desktop::installFonts();
+    const QString face = QStringLiteral("Liberation Sans");
+    QFont rowFont(face);
     rowFont.setPixelSize(kRowLetterHeight);
     rowFont.setBold(true);
+    rowFont.setStretch(80);
+    QFont inputFont(face);
+    inputFont.setPixelSize(kEditFontHeight);
+    QFont scoreFont(face);
+    scoreFont.setPixelSize(kScoreFontHeight);
     for (int player = 1; player <= kPlayers; ++player) {
         for (int row = 0; row < kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
@@ -52,9 +65,13 @@ int main(int argc, char *argv[])
         }
         const int left = kPlayerColumnLefts[player - 1];
         (new QLabel(QStringLiteral("Invoer speler %1").arg(player), &window))->move(left, kInputCaptionTop);
-        (new QLabel(QStringLiteral("Speler %1: 0").arg(player), &window))->move(left, kScoreTop);
+        auto *score = new QLabel(QStringLiteral("Speler %1: 0").arg(player), &window);
+        score->setFont(scoreFont);
+        score->move(left, kScoreTop);
         const Bounds edit = kEdits[player - 1];
-        (new QLineEdit(&window))->setGeometry(edit.left, edit.top, edit.width, edit.height);
+        auto *input = new QLineEdit(&window);
+        input->setFont(inputFont);
+        input->setGeometry(edit.left, edit.top, edit.width, edit.height);
         const Bounds guess = kGuessButtons[player - 1];
         (new QPushButton(QStringLiteral("Speler%1: Spel het woord").arg(player), &window))
                 ->setGeometry(guess.left, guess.top, guess.width, guess.height);

@@ -409,6 +409,33 @@ TEST(LoadPictureFromBytes, ReadsPicturesAboveQtsDefaultAllocationLimit)
     EXPECT_EQ(image.pixel(5999, 0), qRgb(0x40, 0x40, 0x40));
 }
 
+TEST(LoadPictureFromBytes, PutsQtsAllocationLimitBackAfterEveryRead)
+{
+    // The limit belongs to the whole process: a read that raises it for itself, and one
+    // that fails, leave it as the program had it, be that small, none (0) or large.
+    // 1200 x 1024 at 8 bits is 1.2 MB, over a limit of 1 MB, and Qt's decoder reads it.
+    BitmapHeader header;
+    header.width = 1200;
+    header.height = 1024;
+    header.bitCount = 8;
+    header.coloursUsed = 2;
+    const QList<QRgb> table{qRgb(1, 1, 1), qRgb(2, 2, 2)};
+    const QByteArray good = bitmapFile(header, table, QByteArray(qsizetype(1200) * 1024, '\1'));
+    // An index past the two-colour table: refused after Qt's decoder has read it.
+    const QByteArray broken = bitmapFile(header, table, QByteArray(qsizetype(1200) * 1024, '\5'));
+    const int before = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([before] { QImageReader::setAllocationLimit(before); });
+    for (const int limit : {1, 0, 300}) {
+        SCOPED_TRACE(limit);
+        QImageReader::setAllocationLimit(limit);
+        const QImage image = desktop::loadPictureFromBytes(good);
+        EXPECT_EQ(image.size(), QSize(1200, 1024));
+        EXPECT_EQ(QImageReader::allocationLimit(), limit) << "after a read";
+        EXPECT_EQ(bytesError(broken), kNotValid);
+        EXPECT_EQ(QImageReader::allocationLimit(), limit) << "after a refused read";
+    }
+}
+
 TEST(LoadPictureFromBytes, ScalesEveryChannelLayoutToItsFullRange)
 {
     // Expected values are v * 255 / max, rounded; an absent colour is 0, an absent alpha 255.

@@ -84,7 +84,8 @@ close_and_expect_end() { # what caption
     [ "$status" -eq 0 ] || fail "$1: exit code $status"
 }
 # The program talks to the compositor (libwayland-client logs every request under
-# WAYLAND_DEBUG), titles its window and names its desktop entry there, and opens nothing
+# WAYLAND_DEBUG, naming an object interface@id before libwayland 1.23 and interface#id
+# since), titles its window and names its desktop entry there, and opens nothing
 # on the X server.
 expect_on_wayland() { # what
     wait_for 30 eval 'grep -q "set_app_id(\"io.github.vijfraad.ImagePane\")" "$work/program.log" || program_ended' \
@@ -94,7 +95,7 @@ expect_on_wayland() { # what
         program_pid=
         return
     fi
-    grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$work/program.log" \
+    grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Form1")' "$work/program.log" \
         || fail "$1: no window \"Form1\" on the Wayland compositor"
     grep -q 'set_app_id("io.github.vijfraad.ImagePane")' "$work/program.log" \
         || fail "$1: the window does not name its desktop entry"
@@ -143,13 +144,13 @@ start_in_session "$wordduel" -DISPLAY WAYLAND_DEBUG=1
 # The last window geometry the game asked for its main window, "width height".
 main_window_geometry() {
     awk '
-        match($0, /xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
-            split(substr($0, RSTART, RLENGTH), ids, /[@.)]/); surface_of[ids[4]] = ids[2]
+        match($0, /xdg_surface[@#][0-9]+\.get_toplevel\(new id xdg_toplevel[@#][0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), ids, /[@#.)]/); surface_of[ids[4]] = ids[2]
         }
-        match($0, /xdg_toplevel@[0-9]+\.set_title\("Vijfraad"\)/) {
-            split(substr($0, RSTART, RLENGTH), ids, /[@.]/); main = surface_of[ids[2]]
+        match($0, /xdg_toplevel[@#][0-9]+\.set_title\("Vijfraad"\)/) {
+            split(substr($0, RSTART, RLENGTH), ids, /[@#.]/); main = surface_of[ids[2]]
         }
-        main != "" && match($0, "xdg_surface@" main "\\.set_window_geometry\\([-0-9]+, [-0-9]+, [0-9]+, [0-9]+\\)") {
+        main != "" && match($0, "xdg_surface[@#]" main "\\.set_window_geometry\\([-0-9]+, [-0-9]+, [0-9]+, [0-9]+\\)") {
             split(substr($0, RSTART, RLENGTH), values, /[(), ]+/); geometry = values[4] " " values[5]
         }
         END { print geometry }

@@ -96,7 +96,7 @@ TEST(History, ShiftMovesTextsAndLooksButNotVisibility)
 {
     PlayerBoard board;
     for (int row = 0; row < kBoardRows; ++row)
-        board.rows[static_cast<std::size_t>(row)].text = "R" + std::to_string(row);
+        board.rows[static_cast<std::size_t>(row)].text = std::string("R").append(std::to_string(row));
     board.rows[0].cells = markGuess("lepel", "appel"); // visible, E E X X X
     board.rows[1].cells[0] = MarkBlank;                 // hidden
 

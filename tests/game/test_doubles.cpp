@@ -110,7 +110,7 @@ std::string wordFile(const std::map<int, std::string> &words, int lines)
     std::string text;
     for (int i = 0; i < lines; ++i) {
         const auto found = words.find(i);
-        text += found != words.end() ? found->second : "w" + std::to_string(i);
+        text += found != words.end() ? found->second : std::string("w").append(std::to_string(i));
         text += '\n';
     }
     return text;

@@ -325,7 +325,7 @@ TEST(Draw, FirstIndexComesFromTheDrawableRangeAndSecondSkipsIt)
 {
     WordList list;
     for (std::size_t i = 0; i < kWordSlots; ++i)
-        list[i] = "w" + std::to_string(i);
+        list[i] = std::string("w").append(std::to_string(i));
 
     struct Case
     {

@@ -64,8 +64,45 @@ state() { # linux_folder
         [ -e "$watched" ] || continue
         (cd "$watched" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 -r md5sum)
     done
+    # reg says 0 with the entry, 1 without it; anything else is a reading that failed, which
+    # is said as such, never taken for an entry changed or gone.
+    local entry status
+    entry=$("$wine" reg query "$key" 2>"$work/reg.log")
+    status=$?
     echo "== $key"
-    "$wine" reg query "$key" 2>/dev/null | tr -d '\r' | sed '/^$/d'
+    case $status in
+    0) tr -d '\r' <<<"$entry" | sed '/^$/d' ;;
+    1) echo "(no entry)" ;;
+    *) echo "(reg could not read the entry: status $status, $(tr -d '\r' <"$work/reg.log" | tr '\n' ' '))" ;;
+    esac
+}
+
+# The Windows programs running in the prefix, "pid command line" each, but the services Wine
+# starts itself, which last as long as the prefix does. Read mostly with the shell's own
+# builtins, as it is read again and again while a run ends.
+prefix_processes() {
+    local process variable environment command line in_prefix
+    for process in /proc/[0-9]*; do
+        mapfile -d '' -t environment 2>/dev/null <"$process/environ" || continue
+        in_prefix=false
+        for variable in "${environment[@]}"; do
+            [ "$variable" = "WINEPREFIX=$WINEPREFIX" ] && in_prefix=true && break
+        done
+        # The test's own shell and tools carry the variable too: a Windows program runs in
+        # Wine's loader.
+        $in_prefix && [[ $(readlink "$process/exe" 2>/dev/null) == */wine*-preloader || \
+                         $(readlink "$process/exe" 2>/dev/null) == */wine || \
+                         $(readlink "$process/exe" 2>/dev/null) == */wine64 ]] || continue
+        mapfile -d '' -t command 2>/dev/null <"$process/cmdline" || continue
+        line="${command[*]}"
+        [[ ${line,,} =~ ^c:\\windows\\system32\\(services|winedevice|plugplay|svchost|rpcss|explorer|conhost|winemenubuilder)\.exe ]] &&
+            continue
+        echo "${process#/proc/} $line"
+    done | sort
+}
+# True once every process of the prefix but those given has ended.
+only_these_run() { # processes
+    [ -z "$(comm -13 <(echo "$1") <(prefix_processes))" ]
 }
 
 # The player's own files in an install folder, and whether they are still there, unchanged.
@@ -86,22 +123,23 @@ expect_exit() { # expected what watched_linux_folder program arguments...
     local expected=$1 what=$2 watched=$3 before result
     shift 3
     before=$(state "$watched")
+    local running after
+    running=$(prefix_processes)
     timeout 300 "$wine" "$@" >"$work/run.log" 2>&1
     result=$?
+    # The run has ended once the program and whatever it left in the prefix have (an NSIS
+    # uninstaller run plainly goes on as a copy of itself); the game or a file holder that ran
+    # before goes on. Only then is the install read, once, and that reading decides.
+    if ! wait_for 120 only_these_run "$running"; then
+        fail "$what: still running two minutes after it exited: $(comm -13 <(echo "$running") <(prefix_processes) | tr '\n' ' ')"
+        return 1
+    fi
     if [ "$result" != "$expected" ]; then
         fail "$what exits with $result, not $expected: $(cat "$work/run.log")"
         return 1
     fi
     if [ "$expected" != 0 ]; then
-        # On a busy machine one reading can come back short (a registry query Wine's server
-        # has not answered whole, seen on two cores): a change counts once it is read three
-        # times, two seconds apart, and the diff shown is of the last reading.
-        local after tries=0
         after=$(state "$watched")
-        while [ "$after" != "$before" ] && ((++tries < 3)); do
-            sleep 2
-            after=$(state "$watched")
-        done
         if [ "$after" != "$before" ]; then
             fail "$what changed things: $(diff <(echo "$before") <(echo "$after") | head -20 | tr '\n' ' ')"
             return 1

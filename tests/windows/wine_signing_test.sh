@@ -1,5 +1,5 @@
 #!/bin/bash
-# Signing end to end with a throwaway authority: scripts/sign-windows.sh from a SoftHSM token and from a PKCS#12 file, timestamped by a server on 127.0.0.1; every PE file checked against the root, installed under Wine and asked of Wine's WinVerifyTrust; the release rebuilt from the committed signatures in another clone without the key; the all-or-none rule; bad input refused with nothing written; and the secrets nowhere.
+# Signing end to end with a throwaway authority: scripts/sign-windows.sh from a SoftHSM token and from a PKCS#12 file, timestamped by a server on 127.0.0.1; every PE file checked against the root, installed under Wine and asked of Wine's WinVerifyTrust; the release rebuilt from the committed signatures in another clone without the key; a failed last check that leaves the committed signatures as they were; the all-or-none rule; bad input refused with nothing written; and the secrets nowhere.
 # Usage: wine_signing_test.sh SOURCE_DIR QT_PREFIX trust_check.exe
 set -u
 
@@ -188,6 +188,36 @@ else
     left=$(cd "$out" && ls -d Vijfraad-*-windows-x64* Vijfraad-*-setup.exe SHA256SUMS 2>/dev/null | tr '\n' ' ')
     [ -z "$left" ] || fail "the run that failed half-way left $left in build/windows-package"
 fi
+took
+# A source changed while the signing runs, just before the release is built again from the
+# new signatures (a cmake that stands in for the real one changes it then): that build
+# differs from the signed one, the run fails naming the check, and the committed signatures
+# stay exactly as they were, however far the new ones got.
+changed_source=$clone/imagepane/form1.cpp
+grep -q 'QStringLiteral("Image1")' "$changed_source" || give_up "imagepane/form1.cpp no longer names Image1: the test needs another change"
+late_change=$work/late-change
+mkdir "$late_change"
+printf '#!/bin/bash\n# The real cmake, after a source is changed once, at the configure of the check.\ncase " $* " in *" -DVIJFRAAD_WINDOWS_SIGNING_COLLECT= "*)\n  [ -e %q ] || { : >%q; sed -i %q %q; } ;;\nesac\nexec %q "$@"\n' \
+    "$late_change/done" "$late_change/done" 's/QStringLiteral("Image1")/QStringLiteral("Image9")/' "$changed_source" \
+    "$(command -v cmake)" >"$late_change/cmake"
+chmod +x "$late_change/cmake"
+if PATH=$late_change:$PATH sign_release "$work/late.log" --pkcs12 "$secrets/signing.p12" --password-file "$secrets/password" \
+    --timestamp "$timestamp"; then
+    fail "signing succeeded though a source changed before the release was built from the new signatures"
+else
+    said=$(tail -n 1 "$work/late.log.err")
+    [ -e "$late_change/done" ] || give_up "the stand-in cmake never saw the check's configure: $said"
+    grep -q 'from the new signatures.*packaging/windows/signatures is left as it was' <<<"$said" &&
+        ok "a source changed before the check: $said" || fail "with a source changed before the check: \"$said\""
+    diff -r "$work/signatures-before" "$clone/packaging/windows/signatures" >/dev/null &&
+        ok "the failed check left packaging/windows/signatures as it was" ||
+        fail "the failed check changed packaging/windows/signatures: $(diff -r "$work/signatures-before" "$clone/packaging/windows/signatures" | head -n 5 | tr '\n' ' ')"
+    left=$(cd "$clone/packaging/windows" && ls -d signatures.* 2>/dev/null | tr '\n' ' ')
+    [ -z "$left" ] || fail "the failed check left $left in packaging/windows"
+    left=$(cd "$out" && ls -d Vijfraad-*-windows-x64* Vijfraad-*-setup.exe SHA256SUMS 2>/dev/null | tr '\n' ' ')
+    [ -z "$left" ] || fail "the failed check left $left in build/windows-package"
+fi
+git -C "$clone" checkout -q -- imagepane/form1.cpp
 took
 sign_release "$work/sign-pkcs11.log" "${pkcs11[@]}" --certificate "$authority/token.pem" --pin-file "$secrets/pin" \
     --timestamp "$timestamp" || give_up "signing from the token failed: $(tail -n 5 "$work/sign-pkcs11.log.err")"

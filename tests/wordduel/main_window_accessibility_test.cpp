@@ -211,10 +211,12 @@ TEST_F(BoardGroupTest, EachBoardIsATableOfEveryCellAsDrawnWithItsShownCellsAsChi
                 EXPECT_EQ(cell->object(), widget);
                 EXPECT_EQ(cell->parent(), group);
                 // Rows run down the screen and columns across it.
-                if (row > 0)
+                if (row > 0) {
                     EXPECT_GT(widget->y(), drawnAt(*window, player, row - 1, column)->y());
-                if (column > 0)
+                }
+                if (column > 0) {
                     EXPECT_GT(widget->x(), drawnAt(*window, player, row, column - 1)->x());
+                }
                 QAccessibleTableCellInterface *where = cell->tableCellInterface();
                 ASSERT_NE(where, nullptr);
                 EXPECT_EQ(where->rowIndex(), row);

@@ -2,6 +2,8 @@
 #include "main_window_support.h"
 
 #include "wordduel/board_cell.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/focus_ring.h"
 #include "wordduel/main_window.h"
 #include "wordduel/row_label.h"
 
@@ -308,13 +310,29 @@ TEST_F(FocusTest, MovesOnceWithinTheWindowAndNeverThroughAnInputBeforeAMessage)
     }
 }
 
+// What a player sees of a button's focus: the game's ring on the ground round it, and the
+// style's own cue inside it where the style draws one (Fusion does up to Qt 6.10, not on 6.11).
 TEST_F(FocusTest, TheFocusedButtonShowsItsFocusFromTheStart)
 {
-    ASSERT_EQ(focused(), window->button(1));
-    const QImage withFocus = window->button(1)->grab().toImage();
+    QPushButton *button = window->button(1);
+    ASSERT_EQ(focused(), button);
+    QWidget *ground = button->parentWidget();
+    ASSERT_NE(ground, nullptr);
+    const QRect seen = button->geometry().adjusted(-kFocusRingReach, -kFocusRingReach,
+                                                   kFocusRingReach, kFocusRingReach);
+    const QImage withFocus = ground->grab(seen).toImage();
     window->edit(1)->setFocus();
-    const QImage withoutFocus = window->button(1)->grab().toImage();
+    const QImage withoutFocus = ground->grab(seen).toImage();
     EXPECT_NE(withFocus, withoutFocus);
+    // Where the platform shows cues from the start, the game's ring is there whole, in its
+    // colour, and goes with the focus.
+    if (focusCuesFromStart()) {
+        for (const QRect &band : focusRingRegion(button->geometry()).translated(-seen.topLeft())) {
+            SCOPED_TRACE(testing::PrintToString(band));
+            EXPECT_EQ(testing_support::countPixels(withFocus, band, clFocusRing), band.width() * band.height());
+            EXPECT_EQ(testing_support::countPixels(withoutFocus, band, clFocusRing), 0);
+        }
+    }
 }
 
 TEST_F(FocusTest, EnterOnTheFocusedButtonClicksItOncePerStroke)

@@ -207,8 +207,9 @@ TEST(RowLabelPaint, DrawsEachLetterInItsOwnColourOverItsOwnCell)
         const QRect cell(i * 60, 0, 60, 60);
         EXPECT_GT(testing_support::countPixels(image, cell, colours[i]), 50);
         for (int j = 0; j < colours.size(); ++j) {
-            if (j != i)
+            if (j != i) {
                 EXPECT_EQ(testing_support::countPixels(image, cell, colours[j]), 0) << "letter " << j;
+            }
         }
     }
 }

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The game under openbox on laptop-sized screens scaled 100 to 200 %, with a panel reserving a strip: the main window and its dialog inside the work area, "Stop spel" within reach.
+# The game under openbox on laptop-sized and larger screens scaled 100 to 200 %, with a panel reserving a strip: the main window and its dialog inside the work area, "Stop spel" within reach.
 # Usage: work_area_openbox_test.sh <wordduel program> <Startbeeld.bmp> <vijfletters.txt> <x11_dock> <x11_close_window>
 set -u
 
@@ -44,6 +44,20 @@ inside_work_area() { # rectangle area
     [ -n "$h" ] && [ -n "$ah" ] && ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah))
 }
 
+# The rectangle "left top width height" moved as little as it takes on each axis to lie
+# inside the work area; nothing where it is larger than the work area.
+moved_inside() { # rectangle area
+    local x y w h ax ay aw ah
+    read -r x y w h <<<"$1"
+    read -r ax ay aw ah <<<"$2"
+    [ -n "$h" ] && [ -n "$ah" ] && ((w <= aw && h <= ah)) || return 0
+    ((x < ax)) && x=$ax
+    ((x + w > ax + aw)) && x=$((ax + aw - w))
+    ((y < ay)) && y=$ay
+    ((y + h > ay + ah)) && y=$((ay + ah - h))
+    echo "$x $y $w $h"
+}
+
 # The "Stop spel" button's designed client rectangle, scaled: "left top width height".
 stop_button_at() { # scale
     awk -v s="$1" 'BEGIN { printf "%d %d %d %d\n", 248 * s, 600 * s, 145 * s, 25 * s }'
@@ -72,10 +86,13 @@ run_case() { # screen dpi
     await_window 60 '^Vijfraad$' main || { fail "$what: the main window did not appear"; return; }
     # The splash stays on top for its four seconds and would take the keys.
     wait_for 30 eval '[ "$(visible_windows "^(Form2|Vijfraad)$")" = "$main" ]' || fail "$what: the splash did not go"
-    # The frame is fitted once the window manager has reported it.
-    if [ "$2" = 96 ] && inside_work_area "312 39 690 686" "$area"; then
+    # The frame is fitted once the window manager has reported it. At 96 dpi, where the
+    # designed size fits the work area, it keeps that size, moved just enough to lie inside.
+    local expected
+    expected=$(moved_inside "312 39 690 686" "$area")
+    if [ "$2" = 96 ] && [ -n "$expected" ]; then
         designed=1
-        wait_for 10 eval '[ "$(frame_rectangle "$main")" = "312 39 690 686" ]'
+        wait_for 10 eval '[ "$(frame_rectangle "$main")" = "$expected" ]'
     else
         wait_for 10 eval 'inside_work_area "$(frame_rectangle "$main")" "$area"'
     fi
@@ -83,8 +100,8 @@ run_case() { # screen dpi
     client=$(client_rectangle "$main")
     echo "$what: work area $area; frame $frame; client $client"
     inside_work_area "$frame" "$area" || fail "$what: frame $frame not inside the work area $area"
-    if ((designed)) && [ "$frame" != "312 39 690 686" ]; then
-        fail "$what: frame $frame, not at its designed place 312 39 690 686"
+    if ((designed)) && [ "$frame" != "$expected" ]; then
+        fail "$what: frame $frame, not at $expected, its designed size moved just enough to lie inside"
     fi
 
     # Where the button shows without scrolling it is clicked there; where the window had to
@@ -111,8 +128,9 @@ run_case() { # screen dpi
     wait_for 30 program_ended || fail "$what: the program did not end after the stop message"
 }
 
-# Each screen with a panel as desktops have them: a top bar, a task bar along the bottom.
-for screen in "1366x768 top 32" "1920x1080 bottom 48"; do
+# Each screen with a panel as desktops have them: a top bar, a task bar along the bottom,
+# and a tall top bar the designed place lies under.
+for screen in "1366x768 top 32" "1920x1080 bottom 48" "1920x1080 top 64"; do
     read -r size edge thickness <<<"$screen"
     start_xvfb "$work/$size" "$size" || give_up "Xvfb did not start"
     start_openbox "$work/$size" || give_up "openbox did not start"
