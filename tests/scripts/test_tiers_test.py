@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 # What a test may need; tests/CMakeLists.txt and docs/testing.md describe each.
-TIERS = {"unit", "offscreen", "packaging", "x11", "wayland", "a11y", "wine", "load"}
+TIERS = {"unit", "offscreen", "packaging", "x11", "wayland", "a11y", "wine", "wine10", "load"}
 # A tier that brings another with it: the Wayland session runs beside an X server, and the
 # accessibility tests and the loaded machine drive a real X server too, so excluding x11
 # must exclude them.
