@@ -21,6 +21,7 @@ icon_sizes=(48 64 128 256)
 
 failures=0
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/counted_failures.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/appstream_passes.sh"
 
 # A missing validator on a developer's machine is a skip, but CI must have them:
 # there a skip would hide a gap in the install script.
@@ -164,25 +165,6 @@ for entry in "$root"/share/applications/*.desktop; do
 done
 
 # --- Software-centre listing -----------------------------------------------------
-# --strict turns warnings and infos into failures; pedantic hints stay notes. Two issues
-# are let through, each only by its exact tag, since no true change to the file mends them:
-# - "W: url-homepage-missing" (AppStream 1.0 on, Debian 13 and unstable): the project has no
-#   homepage, and an address made up for the check would tell players something false;
-# - "I: unknown-tag developer" (AppStream 0.16, Debian 12): the developer block that 1.0
-#   asks for in place of the deprecated developer_name came after 0.16, and either file
-#   fails one of the two.
-# Every other issue, and a failure that names no issue, still fails.
-appstream_passes() { # validate|validate-tree PATH
-  local report status=0
-  report=$(appstreamcli "$1" --no-net --strict "$2" 2>&1) || status=$?
-  printf '%s\n' "$report"
-  ((status == 0)) && return 0
-  # validate-tree indents its issues under each file's name.
-  local issue='^[[:space:]]*[EWI]: '
-  grep -qE "$issue" <<<"$report" || return 1
-  ! grep -E "$issue" <<<"$report" \
-    | grep -vqE '^[[:space:]]*(W: [^ ]+: url-homepage-missing|I: [^ ]+: unknown-tag developer)$'
-}
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
 if [[ -f "$metainfo" ]]; then
   if appstream_passes validate "$metainfo"; then

@@ -13,6 +13,9 @@
 # machine never write the same tarball at once.
 # unstable's mirror may serve a Release file past its Valid-Until date: for sid alone, and
 # saying so, apt does not check that date, in the making and in the chroot afterwards.
+# VIJFRAAD_DEBIAN_MIRROR and VIJFRAAD_DEBIAN_SECURITY name other mirrors of the archive and of
+# its security updates (a local mirror, say); the tarball is made again for them, since they
+# are part of the recipe.
 # Exit status: 0 the tarball is ready, 1 mmdebstrap failed (the mirror could not be reached,
 # say), 2 bad arguments or a missing tool.
 set -euo pipefail
@@ -24,8 +27,8 @@ fi
 suite=$1
 shift
 packages=("$@")
-mirror=http://deb.debian.org/debian
-security=http://deb.debian.org/debian-security
+mirror=${VIJFRAAD_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+security=${VIJFRAAD_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
 case $suite in
   bookworm | trixie)
     sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
@@ -94,9 +97,9 @@ fi
 echo "making the $suite chroot $tarball with mmdebstrap" >&2
 rm -f "$tarball.new"
 log=$cache/$name.log
-if ! mmdebstrap --quiet "${recipe[@]}" >"$log" 2>&1; then
+if ! mmdebstrap "${recipe[@]}" >"$log" 2>&1; then
   rm -f "$tarball.new"
-  reason=$(grep -E '^(E:|W:|Err:)' "$log" | head -n 1 || true)
+  reason=$(grep -E '^E:' "$log" | head -n 1 || true)
   echo "mmdebstrap could not make the $suite chroot from $mirror: ${reason:-see $log} (log: $log)" >&2
   exit 1
 fi

@@ -45,9 +45,11 @@ if [[ -n "$deleted" ]]; then
   echo "tracked files missing from the working tree: $deleted(commit or restore them)" >&2
   exit 1
 fi
+# Every entry is dated at the newest changelog entry, older files too: a file the checkout left
+# older than that date would otherwise keep the checkout's time into the package.
 pack() { # list
   tar --create --null --files-from="$1" --sort=name --format=gnu \
-    --mtime="@$epoch" --clamp-mtime --owner=0 --group=0 --numeric-owner --mode='a+rX,u+w,go-w' \
+    --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode='a+rX,u+w,go-w' \
     --transform="s,^,$name-$upstream/,"
 }
 # One thread: xz's output then depends on nothing but the input.

@@ -17,6 +17,16 @@ EOF
 
 # Each package is named once, in the first list that needs it; a role takes the lists it builds on.
 
+# The names that differ between the Debian releases the roles install on, chosen by the
+# running system's release: clang's runtime, which holds libFuzzer, is versioned as the
+# release's default clang is (clang 14 on Debian 12, 19 on Debian 13). Any other release
+# gets Debian 13's names, the newest the roles are checked on (packaging/check_newcomer.sh).
+codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release 2>/dev/null | tr -d '"')
+case $codename in
+  bookworm) clang_runtime=libclang-rt-14-dev ;;
+  *) clang_runtime=libclang-rt-19-dev ;;
+esac
+
 # Both builds: CMake and Ninja; the Linux Qt (its CMake package, and the moc, rcc and uic the
 # Windows build runs too); the fonts compiled into the programs; the icon's renderer.
 build=(cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-liberation2 librsvg2-bin)
@@ -49,7 +59,7 @@ windows=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest wine64
-  clang libclang-rt-14-dev
+  clang "$clang_runtime"
   g++-s390x-linux-gnu mmdebstrap qemu-user-static
   xvfb xdotool x11-utils x11-apps xclip
   openbox weston qt6-wayland qt6-gtk-platformtheme
