@@ -189,15 +189,15 @@ done
 ((${#wanted[@]} > 0)) || wanted=("${names[@]}")
 
 # --- Running them ----------------------------------------------------------------------
-# What a stage needs that is not here, as "tool (role)" words.
+# What a stage needs that is not here, as "tool (install role ROLE), " items.
 missing_of() { # needs
   local item tool role
   for item in $1; do
     tool=${item%:*} role=${item##*:}
     if [[ $tool == /* ]]; then
-      [[ -e $tool ]] || printf '%s (role %s) ' "$tool" "$role"
+      [[ -e $tool ]] || printf '%s (install role %s), ' "$tool" "$role"
     else
-      command -v "$tool" >/dev/null 2>&1 || printf '%s (role %s) ' "$tool" "$role"
+      command -v "$tool" >/dev/null 2>&1 || printf '%s (install role %s), ' "$tool" "$role"
     fi
   done
 }
@@ -227,7 +227,8 @@ counts_of() { # log status
 failures_of() { # log
   local log=$1 found
   found=$(sed -n '/^The following tests FAILED:/,/^Errors while running CTest/p' "$log" |
-    sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+).*/\1/p' | paste -sd ' ')
+    sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+).*/\1/p' | awk '!seen[$0]++' |
+    awk '{ if (NR <= 8) names = names (NR > 1 ? " " : "") $0 } END { if (NR > 8) names = names " and " NR - 8 " more"; if (NR) print names }')
   [[ -n $found ]] || found=$(sed -nE 's/^FAIL: (.*)/\1/p' "$log" | head -n 3 | paste -sd ';')
   [[ -n $found ]] || found=$(sed -nE 's/^FAILED: (.*)/build: \1/p' "$log" | head -n 1)
   [[ -n $found ]] || found=$(grep -v '^[[:space:]]*$' "$log" | tail -n 1)
@@ -260,7 +261,7 @@ for i in "${!names[@]}"; do
   missing=$(missing_of "${needs[$i]}")
   set +e
   if [[ -n $missing ]]; then
-    echo "missing: ${missing% } (bash scripts/install-deps.sh ROLE installs a role)" | tee "$log" >&2
+    echo "missing: ${missing%, }; bash scripts/install-deps.sh ROLE installs a role" | tee "$log" >&2
     status=2
   else
     (
