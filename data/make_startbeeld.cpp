@@ -1,6 +1,7 @@
 // Draws the start picture, Startbeeld.bmp: the game's name above a row of its cells.
-#include "desktop/colours.h"
 #include "desktop/fonts.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/row_letter_font.h"
 
 #include <QSaveFile>
 #include <QGuiApplication>
@@ -28,7 +29,7 @@ void drawOutlinedText(QPainter &painter, const QFont &font, const QString &text,
     path.addText(0, 0, font, text);
     const QRectF bounds = path.boundingRect();
     path.translate(centre - bounds.center());
-    painter.setPen(QPen(desktop::clWindowText, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(wordduel::clWindowText, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     painter.setPen(Qt::NoPen);
@@ -38,9 +39,9 @@ void drawOutlinedText(QPainter &painter, const QFont &font, const QString &text,
 
 void drawBackground(QPainter &painter)
 {
-    painter.fillRect(0, 0, kWidth, kHeight, desktop::clBackground);
+    painter.fillRect(0, 0, kWidth, kHeight, wordduel::clBackground);
     // Faint letter tiles drifting across the blue, lighter towards the top.
-    const QFont tileFont = desktop::rowLetterFont(30);
+    const QFont tileFont = wordduel::rowLetterFont(30);
     const QString letters = QStringLiteral("VIJFRAADWOORDLETTERS");
     int index = 0;
     for (int y = -20; y < kHeight; y += 58) {
@@ -60,25 +61,25 @@ void drawBackground(QPainter &painter)
 void drawCell(QPainter &painter, const QRect &rect, Cell kind, QChar letter)
 {
     painter.setRenderHint(QPainter::Antialiasing, kind == Cell::Elsewhere);
-    painter.setPen(QPen(desktop::clWindowText, 1));
+    painter.setPen(QPen(wordduel::clWindowText, 1));
     switch (kind) {
     case Cell::Correct:
-        painter.setBrush(desktop::clRed);
+        painter.setBrush(wordduel::clRed);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         break;
     case Cell::Elsewhere:
-        painter.setBrush(desktop::clYellow);
+        painter.setBrush(wordduel::clYellow);
         painter.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
         break;
     case Cell::Absent:
-        painter.setBrush(desktop::clBackground);
+        painter.setBrush(wordduel::clBackground);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         break;
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink = kind == Cell::Absent ? desktop::clWhite : desktop::clWindowText;
+    const QColor ink = kind == Cell::Absent ? wordduel::clWhite : wordduel::clWindowText;
     painter.setPen(ink);
-    painter.setFont(desktop::rowLetterFont(67));
+    painter.setFont(wordduel::rowLetterFont(67));
     painter.drawText(rect.adjusted(0, 3, 0, 0), Qt::AlignCenter, letter);
 }
 
@@ -91,7 +92,7 @@ QImage drawPicture()
     drawBackground(painter);
 
     // A soft shadow first, then the yellow name with a black rim.
-    QFont titleFont = desktop::rowLetterFont(132);
+    QFont titleFont = wordduel::rowLetterFont(132);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     const QPointF titleCentre(kWidth / 2.0, 150);
     QPainterPath shadow;
@@ -99,7 +100,7 @@ QImage drawPicture()
     shadow.translate(titleCentre - shadow.boundingRect().center() + QPointF(6, 7));
     painter.fillPath(shadow, QColor(0, 0, 0, 90));
     drawOutlinedText(painter, titleFont, QStringLiteral("Vijfraad"), titleCentre,
-                     desktop::clYellow, 6);
+                     wordduel::clYellow, 6);
 
     const QString word = QStringLiteral("BEELD");
     const Cell kinds[] = {Cell::Correct, Cell::Absent, Cell::Elsewhere, Cell::Correct, Cell::Absent};
@@ -118,7 +119,7 @@ QImage drawPicture()
     painter.setFont(subtitleFont);
     painter.setPen(QColor(0, 0, 0, 150));
     painter.drawText(subtitleBox.translated(2, 2), Qt::AlignCenter, subtitle);
-    painter.setPen(desktop::clWhite);
+    painter.setPen(wordduel::clWhite);
     painter.drawText(subtitleBox, Qt::AlignCenter, subtitle);
     return image;
 }

@@ -1,9 +1,10 @@
-// How each program introduces itself to the desktop: its window system, its name and desktop entry, and the suite's icon.
+// How a program introduces itself to the desktop: its window system, its name and desktop entry, and the suite's icon.
 #ifndef DESKTOP_APPLICATION_H
 #define DESKTOP_APPLICATION_H
 
 namespace desktop {
 
+// Each program's own is set beside its target (cmake/ProgramIdentity.cmake).
 struct ProgramIdentity
 {
     // The class part of WM_CLASS: the StartupWMClass of the program's desktop entry.
@@ -12,10 +13,6 @@ struct ProgramIdentity
     // shells find the program's name and icon.
     const char *desktopFileName;
 };
-
-inline constexpr ProgramIdentity kWordDuel{"wordduel", "io.github.vijfraad.Vijfraad"};
-inline constexpr ProgramIdentity kImageView{"imageview", "io.github.vijfraad.ImageView"};
-inline constexpr ProgramIdentity kImagePane{"imagepane", "io.github.vijfraad.ImagePane"};
 
 // Chooses the window system and names the program. Runs before the application object
 // exists.

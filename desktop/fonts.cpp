@@ -11,17 +11,7 @@ namespace desktop {
 namespace {
 
 const QString kSansSerifName = QStringLiteral("MS Sans Serif");
-const QString kRowLetterName = QStringLiteral("WST_Engl");
 const QString kEmbeddedFamily = QStringLiteral("Liberation Sans");
-
-// Pixel sizes only: Qt's high-DPI scaling then scales every text exactly once.
-QFont fontNamed(const QString &family, int pixelHeight)
-{
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
-    return font;
-}
 
 } // namespace
 
@@ -43,24 +33,26 @@ void installFonts()
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         }
     }
-    QFont::insertSubstitution(kSansSerifName, kEmbeddedFamily);
-    QFont::insertSubstitution(kRowLetterName, kEmbeddedFamily);
+    standInForDesignedFamily(kSansSerifName);
+}
+
+void standInForDesignedFamily(const QString &family)
+{
+    QFont::insertSubstitution(family, kEmbeddedFamily);
+}
+
+// Pixel sizes only: Qt's high-DPI scaling then scales every text exactly once.
+QFont designedFont(const QString &family, int pixelHeight)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    return font;
 }
 
 QFont sansSerifFont(int pixelHeight)
 {
-    return fontNamed(kSansSerifName, pixelHeight);
-}
-
-QFont rowLetterFont(int pixelHeight)
-{
-    QFont font = fontNamed(kRowLetterName, pixelHeight);
-    font.setBold(true);
-    // The row letters were designed 50 pixels wide; narrowed to four fifths,
-    // even a W of the stand-in face keeps within its cell instead of
-    // running into its neighbour. The height stays as designed.
-    font.setStretch(80);
-    return font;
+    return designedFont(kSansSerifName, pixelHeight);
 }
 
 } // namespace desktop

@@ -1,8 +1,9 @@
-// The faces that stand in for "MS Sans Serif" and "WST_Engl", embedded so every machine renders alike.
+// The faces that stand in for the fonts the windows were designed with, embedded so every machine renders alike.
 #ifndef DESKTOP_FONTS_H
 #define DESKTOP_FONTS_H
 
 class QFont;
+class QString;
 
 namespace desktop {
 
@@ -10,11 +11,14 @@ namespace desktop {
 // Needs a QGuiApplication; calling it again does nothing.
 void installFonts();
 
+// Lets the embedded faces stand in for a font family a window was designed with.
+void standInForDesignedFamily(const QString &family);
+
+// The designed family with a character height of pixelHeight pixels.
+QFont designedFont(const QString &family, int pixelHeight);
+
 // "MS Sans Serif" with a character height of pixelHeight pixels.
 QFont sansSerifFont(int pixelHeight);
-
-// The bold "WST_Engl" face of the letters in the game's rows.
-QFont rowLetterFont(int pixelHeight);
 
 } // namespace desktop
 

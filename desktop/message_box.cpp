@@ -266,7 +266,7 @@ void runBox(QMessageBox::Icon icon, const QString &text, const QString &objectNa
 
 } // namespace
 
-void showMessage(const QString &text)
+void showMessageBox(const QString &text)
 {
     runBox(QMessageBox::NoIcon, text, QStringLiteral("messageDialog"));
 }

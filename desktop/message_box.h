@@ -18,7 +18,7 @@ inline constexpr int kMinimumDialogWidth = 250;
 // kMinimumDialogWidth wide; centred by their frame where a window manager draws one;
 // above every window of the program, a stay-on-top one included; the text and the
 // button (which has no icon) in the stand-in face for "MS Sans Serif".
-void showMessage(const QString &text);
+void showMessageBox(const QString &text);
 
 // The message as the error box shows it: a full stop is added unless the message is
 // empty or already ends in a character that sorts at or below the full stop.

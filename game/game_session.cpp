@@ -19,7 +19,7 @@ std::string lossMessage(std::string_view secret1, std::string_view secret2)
     return text;
 }
 
-std::string scoreText(int player, int score)
+std::string formatScoreText(int player, int score)
 {
     return (player == 1 ? "De score speler 1 is " : " De score speler 2 is ") + std::to_string(score);
 }
@@ -46,7 +46,7 @@ const GameSession::Player &GameSession::player(int number) const
     return const_cast<GameSession *>(this)->player(number);
 }
 
-void GameSession::showMessage(const std::string &text)
+void GameSession::refreshThenShowMessage(const std::string &text)
 {
     m_view.refresh();
     m_view.showMessage(text);
@@ -114,23 +114,23 @@ void GameSession::guess(int number)
     if (me.attempts == kMaxAttempts) {
         me.attempts = 0;
         if (number == 2) {
-            showMessage(lossMessage(m_players[0].secret, m_players[1].secret));
+            refreshThenShowMessage(lossMessage(m_players[0].secret, m_players[1].secret));
             m_players[0].guessEnabled = false;
             m_players[1].guessEnabled = false;
         }
     }
 
     if (me.input.empty()) {
-        showMessage(kMessageEmptyGuess);
+        refreshThenShowMessage(kMessageEmptyGuess);
         return;
     }
 
     if (evaluateGuess(me.board, me.input, me.secret)) {
-        showMessage(kMessageRightWord);
+        refreshThenShowMessage(kMessageRightWord);
         ++me.score;
         m_players[0].guessEnabled = false;
         m_players[1].guessEnabled = false;
-        me.scoreText = game::scoreText(number, me.score);
+        me.scoreText = formatScoreText(number, me.score);
     }
     m_view.refresh();
 }
@@ -140,11 +140,11 @@ void GameSession::Button3Click()
     const int one = m_players[0].score;
     const int two = m_players[1].score;
     if (one > two)
-        showMessage(kMessagePlayer1Wins);
+        refreshThenShowMessage(kMessagePlayer1Wins);
     if (two > one)
-        showMessage(kMessagePlayer2Wins);
+        refreshThenShowMessage(kMessagePlayer2Wins);
     if (one == two)
-        showMessage(kMessageDraw);
+        refreshThenShowMessage(kMessageDraw);
     m_view.quit();
 }
 

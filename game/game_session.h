@@ -25,7 +25,7 @@ inline constexpr const char *kMessageDraw = "Gelijkspel";
 // The message after player 2's sixth guess, naming both words as stored.
 std::string lossMessage(std::string_view secret1, std::string_view secret2);
 // "De score speler 1 is N", and for player 2 the same with a leading space.
-std::string scoreText(int player, int score);
+std::string formatScoreText(int player, int score);
 
 // Players are numbered 1 (left) and 2 (right) in every call.
 class GameSession
@@ -74,7 +74,7 @@ private:
     const Player &player(int number) const;
     void guess(int number);
     void drawSecretWords();
-    void showMessage(const std::string &text);
+    void refreshThenShowMessage(const std::string &text);
 
     GameView &m_view;
     RandomSource &m_random;

@@ -1,10 +1,12 @@
 // An empty picture area on a plain form; nothing fills it.
-#include "form1.h"
+#include "imagepane/form1.h"
 
-#include "image_list.h"
+#include "imagepane/image_list.h"
 
 #include "desktop/colours.h"
 #include "desktop/image_control.h"
+
+namespace imagepane {
 
 TForm1 *Form1 = nullptr;
 
@@ -17,3 +19,5 @@ TForm1::TForm1(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
 }
+
+} // namespace imagepane

@@ -4,11 +4,13 @@
 
 #include "desktop/form_window.h"
 
-class ImageList;
-
 namespace desktop {
 class ImageControl;
 }
+
+namespace imagepane {
+
+class ImageList;
 
 class TForm1 : public desktop::FormWindow
 {
@@ -22,5 +24,7 @@ public:
 };
 
 extern TForm1 *Form1;
+
+} // namespace imagepane
 
 #endif

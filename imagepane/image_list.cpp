@@ -1,5 +1,7 @@
 // The image list keeps nothing yet: the form that owns one does not fill it.
-#include "image_list.h"
+#include "imagepane/image_list.h"
+
+namespace imagepane {
 
 ImageList::ImageList(QObject *parent)
     : QObject(parent)
@@ -15,3 +17,5 @@ qsizetype ImageList::count() const
 {
     return m_images.size();
 }
+
+} // namespace imagepane

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSize>
 
+namespace imagepane {
+
 class ImageList : public QObject
 {
     Q_OBJECT
@@ -21,5 +23,7 @@ private:
     QSize m_imageSize{16, 16};
     QList<QImage> m_images;
 };
+
+} // namespace imagepane
 
 #endif

@@ -1,5 +1,5 @@
 // Starts the picture pane.
-#include "form1.h"
+#include "imagepane/form1.h"
 
 #include "desktop/application.h"
 #include "desktop/running_mark.h"
@@ -9,13 +9,13 @@
 int main(int argc, char *argv[])
 {
     desktop::markSuiteRunning();
-    desktop::prepareApplication(desktop::kImagePane);
+    desktop::prepareApplication({VIJFRAAD_PROGRAM_NAME, VIJFRAAD_DESKTOP_FILE_NAME});
     QApplication app(argc, argv);
-    TForm1 form;
-    Form1 = &form;
+    imagepane::TForm1 form;
+    imagepane::Form1 = &form;
     form.show();
     desktop::installApplicationIcon();
     const int result = app.exec();
-    Form1 = nullptr;
+    imagepane::Form1 = nullptr;
     return result;
 }

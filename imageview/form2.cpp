@@ -1,10 +1,12 @@
 // Shows the start picture; a picture that cannot be read is reported before the window opens.
-#include "form2.h"
+#include "imageview/form2.h"
 
 #include "desktop/colours.h"
 #include "desktop/image_control.h"
 #include "desktop/message_box.h"
 #include "desktop/picture.h"
+
+namespace imageview {
 
 TForm2 *Form2 = nullptr;
 
@@ -26,3 +28,5 @@ void TForm2::FormCreate()
         desktop::showError(error.message());
     }
 }
+
+} // namespace imageview

@@ -8,6 +8,8 @@ namespace desktop {
 class ImageControl;
 }
 
+namespace imageview {
+
 class TForm2 : public desktop::FormWindow
 {
     Q_OBJECT
@@ -21,5 +23,7 @@ public:
 };
 
 extern TForm2 *Form2;
+
+} // namespace imageview
 
 #endif

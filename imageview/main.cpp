@@ -1,5 +1,5 @@
 // Starts the picture viewer.
-#include "form2.h"
+#include "imageview/form2.h"
 
 #include "desktop/application.h"
 #include "desktop/running_mark.h"
@@ -9,13 +9,13 @@
 int main(int argc, char *argv[])
 {
     desktop::markSuiteRunning();
-    desktop::prepareApplication(desktop::kImageView);
+    desktop::prepareApplication({VIJFRAAD_PROGRAM_NAME, VIJFRAAD_DESKTOP_FILE_NAME});
     QApplication app(argc, argv);
-    TForm2 form;
-    Form2 = &form;
+    imageview::TForm2 form;
+    imageview::Form2 = &form;
     form.show();
     desktop::installApplicationIcon();
     const int result = app.exec();
-    Form2 = nullptr;
+    imageview::Form2 = nullptr;
     return result;
 }

@@ -1,16 +1,20 @@
-// Accessible interfaces that regroup the board cells by player without moving a single widget.
+// Accessible interfaces that regroup the board cells by player, as a table each, without moving a single widget.
 #include "board_accessibility.h"
 
 #include "board_cell.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAccessibleTableCellInterface>
+#include <QAccessibleTableInterface>
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <QWindow>
 
 #include <mutex>
 #include <utility>
+
+namespace wordduel {
 
 namespace {
 
@@ -75,13 +79,22 @@ private:
     }
 };
 
-// One board: a named group whose children are its shown cells, oldest row first.
-class BoardGroupAccessible : public QAccessibleObject
+// One board: a named table whose children are its shown cells, oldest row
+// first. Its rows and columns hold every cell, so a screen reader's table
+// commands move over the board as it is drawn, and say where a cell stands.
+class BoardGroupAccessible : public QAccessibleObject, public QAccessibleTableInterface
 {
 public:
     explicit BoardGroupAccessible(BoardGroup *group)
         : QAccessibleObject(group)
     {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleObject::interface_cast(type);
     }
 
     QWindow *window() const override
@@ -129,7 +142,9 @@ public:
         return t == QAccessible::Name ? group()->name() : QString();
     }
 
-    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    // Qt's AT-SPI bridge marks every table as managing its descendants; the
+    // children a screen reader walks stay the shown cells all the same.
+    QAccessible::Role role() const override { return QAccessible::Table; }
 
     QAccessible::State state() const override
     {
@@ -152,24 +167,88 @@ public:
         return QRect(area->mapToGlobal(bounds.topLeft()), bounds.size());
     }
 
+    int rowCount() const override { return group()->rowCount(); }
+    int columnCount() const override { return group()->columnCount(); }
+
+    QAccessibleInterface *cellAt(int row, int column) const override
+    {
+        // A hidden cell answers too, empty and invisible: Qt's AT-SPI bridge
+        // uses what comes back here without a check in several calls.
+        BoardCell *cell = group()->cellAt(row, column);
+        return cell ? QAccessible::queryAccessibleInterface(cell) : nullptr;
+    }
+
+    // No caption or summary beside the name, and nothing on a board is
+    // selected: the cells only show.
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QString columnDescription(int) const override { return QString(); }
+    QString rowDescription(int) const override { return QString(); }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // Nothing is cached: every answer is read from the cells when asked.
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+
 private:
     BoardGroup *group() const { return static_cast<BoardGroup *>(object()); }
 };
 
-// A cell belongs to its board's group, not to the client area where it is drawn.
-class BoardCellAccessible : public QAccessibleWidget
+// A cell belongs to its board's table, not to the client area where it is drawn.
+class BoardCellAccessible : public QAccessibleWidget, public QAccessibleTableCellInterface
 {
 public:
     explicit BoardCellAccessible(BoardCell *cell)
-        : QAccessibleWidget(cell, QAccessible::StaticText)
+        : QAccessibleWidget(cell, QAccessible::Cell)
     {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
     QAccessibleInterface *parent() const override
     {
-        if (BoardGroup *group = BoardGroup::of(static_cast<BoardCell *>(widget())))
+        if (BoardGroup *group = this->group())
             return QAccessible::queryAccessibleInterface(group);
         return QAccessibleWidget::parent();
+    }
+
+    int rowIndex() const override
+    {
+        const BoardGroup *group = this->group();
+        return group ? group->rowOf(cell()) : -1;
+    }
+
+    int columnIndex() const override
+    {
+        const BoardGroup *group = this->group();
+        return group ? group->columnOf(cell()) : -1;
+    }
+
+    int rowExtent() const override { return 1; }
+    int columnExtent() const override { return 1; }
+    bool isSelected() const override { return false; }
+    // The rows and columns have no headers: a screen reader says their numbers.
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+
+    QAccessibleInterface *table() const override
+    {
+        BoardGroup *group = this->group();
+        return group ? QAccessible::queryAccessibleInterface(group) : nullptr;
     }
 
     QString text(QAccessible::Text t) const override
@@ -179,14 +258,18 @@ public:
             return QString();
         return QAccessibleWidget::text(t);
     }
+
+private:
+    BoardCell *cell() const { return static_cast<BoardCell *>(widget()); }
+    BoardGroup *group() const { return BoardGroup::of(cell()); }
 };
 
 QAccessibleInterface *boardAccessibleFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("BoardCell")) {
+    if (className == QLatin1String(BoardCell::staticMetaObject.className())) {
         if (auto *cell = qobject_cast<BoardCell *>(object))
             return new BoardCellAccessible(cell);
-    } else if (className == QLatin1String("BoardGroup")) {
+    } else if (className == QLatin1String(BoardGroup::staticMetaObject.className())) {
         if (auto *group = qobject_cast<BoardGroup *>(object))
             return new BoardGroupAccessible(group);
     } else if (className == QLatin1String("QWidget") && object && object->isWidgetType()
@@ -208,10 +291,11 @@ void renewInterface(QObject *object)
 
 } // namespace
 
-BoardGroup::BoardGroup(const QString &name, const QList<BoardCell *> &cells, QWidget *area)
+BoardGroup::BoardGroup(const QString &name, const QList<BoardCell *> &cells, int columns, QWidget *area)
     : QObject(area)
     , m_name(name)
     , m_cells(cells)
+    , m_columns(columns)
 {
     setObjectName(name);
 }
@@ -234,6 +318,30 @@ QList<BoardCell *> BoardGroup::shownCells() const
             shown.append(cell);
     }
     return shown;
+}
+
+int BoardGroup::rowCount() const
+{
+    return m_columns > 0 ? static_cast<int>(m_cells.size()) / m_columns : 0;
+}
+
+BoardCell *BoardGroup::cellAt(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+        return nullptr;
+    return m_cells.at(row * m_columns + column);
+}
+
+int BoardGroup::rowOf(const BoardCell *cell) const
+{
+    const qsizetype index = m_cells.indexOf(cell);
+    return index < 0 ? -1 : static_cast<int>(index) / m_columns;
+}
+
+int BoardGroup::columnOf(const BoardCell *cell) const
+{
+    const qsizetype index = m_cells.indexOf(cell);
+    return index < 0 ? -1 : static_cast<int>(index) % m_columns;
 }
 
 void BoardGroup::announceChanges()
@@ -283,3 +391,5 @@ void exposeBoardGroups(QWidget *area)
             renewInterface<BoardCellAccessible>(cell);
     }
 }
+
+} // namespace wordduel

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace wordduel {
+
 BoardCell::BoardCell(QWidget *parent)
     : QWidget(parent)
 {
@@ -52,3 +54,5 @@ void BoardCell::paintEvent(QPaintEvent *)
     painter.setBrush(m_brushColour);
     painter.drawEllipse(bounds);
 }
+
+} // namespace wordduel

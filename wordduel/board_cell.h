@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace wordduel {
+
 class BoardCell : public QWidget
 {
     Q_OBJECT
@@ -31,5 +33,7 @@ private:
     Shape m_shape = Shape::Rectangle;
     QColor m_brushColour = Qt::white;
 };
+
+} // namespace wordduel
 
 #endif

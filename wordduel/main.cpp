@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     desktop::markSuiteRunning();
-    desktop::prepareApplication(desktop::kWordDuel);
+    desktop::prepareApplication({VIJFRAAD_PROGRAM_NAME, VIJFRAAD_DESKTOP_FILE_NAME});
     game::ClockSeededRandom random;
     try {
         return wordduel::runStartSequence(argc, argv, random);

@@ -1,17 +1,15 @@
 // Lays out the game's window as designed and keeps it in step with the game session.
 #include "main_window.h"
 
-#include "board_accessibility.h"
-#include "board_cell.h"
 #include "main_window_layout.h"
-#include "row_label.h"
 
-#include "desktop/colours.h"
-#include "desktop/focus_ring.h"
 #include "desktop/fonts.h"
 #include "desktop/message_box.h"
-#include "desktop/push_button.h"
-#include "desktop/readable_text.h"
+#include "wordduel/kit/colours.h"
+#include "wordduel/kit/focus_ring.h"
+#include "wordduel/kit/push_button.h"
+#include "wordduel/kit/readable_text.h"
+#include "wordduel/kit/row_letter_font.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,31 +21,13 @@
 #include <exception>
 #include <stdexcept>
 
+namespace wordduel {
+
 TForm1 *Form1 = nullptr;
 
 using namespace main_window_layout;
 
 namespace {
-
-QColor colourOf(game::CellColour colour)
-{
-    switch (colour) {
-    case game::CellColour::clRed:
-        return desktop::clRed;
-    case game::CellColour::clYellow:
-        return desktop::clYellow;
-    case game::CellColour::clBackground:
-        return desktop::clBackground;
-    case game::CellColour::clWhite:
-        break;
-    }
-    return desktop::clWhite;
-}
-
-BoardCell::Shape shapeOf(game::CellShape shape)
-{
-    return shape == game::CellShape::stCircle ? BoardCell::Shape::Circle : BoardCell::Shape::Rectangle;
-}
 
 // The session keeps single-byte text; an input must never hold a character
 // it could not store or a row could not show.
@@ -72,15 +52,6 @@ void place(QWidget *widget, const Bounds &bounds)
     widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
-// A letter stands on its cell, or on the window's ground where the cell is hidden: the
-// window text where that reads on it as large text does, else black or white.
-QColor letterColour(const game::CellMark &mark)
-{
-    const QColor ground = mark.visible ? colourOf(mark.colour) : desktop::clBackground;
-    return desktop::readableTextColour(desktop::clWindowText, ground, desktop::kLargeTextContrast,
-                                       desktop::clWindowText);
-}
-
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette colours = widget->palette();
@@ -100,31 +71,28 @@ void checkRange(int value, int first, int last, const char *what)
 
 TForm1::TForm1(game::RandomSource &random, const game::FileOpener &files, QWidget *parent)
     // A scrolled window still shows the focus ring around the outermost controls.
-    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), desktop::clBackground,
-                          contentExtent() + QSize(desktop::kFocusRingReach, desktop::kFocusRingReach), parent)
+    : desktop::FormWindow(QStringLiteral("Vijfraad"), QRect(312, 39, 690, 686), clBackground,
+                          contentExtent() + QSize(kFocusRingReach, kFocusRingReach), parent)
     , m_session(*this, random, files)
 {
     setObjectName(QStringLiteral("Form1"));
     // The form itself is no stop in the focus chain, as a classic form was not.
     setFocusPolicy(Qt::NoFocus);
-    createCells();
-    createRowLabels();
-    createControls();
+    // The boards first: the inputs and buttons are stacked over them.
+    m_boards = BoardView::createBoards(*clientArea());
     for (int player = 1; player <= kPlayers; ++player) {
-        // Read row by row, the oldest at the top first, each left to right.
-        QList<BoardCell *> cells;
-        for (int row = kRows - 1; row >= 0; --row) {
+        const BoardView &board = *m_boards[static_cast<std::size_t>(player - 1)];
+        for (int row = 0; row < kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column)
-                cells.append(cell(cellNumber(player, row, column)));
+                m_cells[static_cast<std::size_t>(cellNumber(player, row, column) - 1)] = board.cell(row, column);
+            m_rowLabels[static_cast<std::size_t>(rowLabelNumber(player, row) - 1)] = board.rowLabel(row);
         }
-        m_boardGroups[static_cast<std::size_t>(player - 1)]
-            = new BoardGroup(QStringLiteral("Bord speler %1").arg(player), cells, clientArea());
     }
-    exposeBoardGroups(clientArea());
+    createControls();
     setFocusOrder();
     // Whatever the style draws for the focus, the player sees it here, the same on every
     // platform and scheme.
-    new desktop::FocusRing(*clientArea(), desktop::clFocusRing);
+    new FocusRing(*clientArea(), clFocusRing);
     m_buttons[0]->setFocus();
 
     try {
@@ -141,55 +109,6 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::createCells()
-{
-    QWidget *client = clientArea();
-    for (int row = 0; row < kRows; ++row) {
-        for (int player = 1; player <= kPlayers; ++player) {
-            for (int column = 1; column <= kColumns; ++column) {
-                const int n = cellNumber(player, row, column);
-                auto *cell = new BoardCell(client);
-                cell->setObjectName(QStringLiteral("Shape%1").arg(n));
-                cell->setGeometry(cellLeft(player, row, column), kRowTops[row], kColumnWidths[column - 1],
-                                  kCellHeight);
-                cell->hide();
-                m_cells[n - 1] = cell;
-            }
-            // Raising one after the other leaves the last one raised on top.
-            for (int i = 0; i < kColumns; ++i) {
-                const int column = rightCellOnTop(player, row) ? i + 1 : kColumns - i;
-                m_cells[cellNumber(player, row, column) - 1]->raise();
-            }
-        }
-    }
-}
-
-void TForm1::createRowLabels()
-{
-    QWidget *client = clientArea();
-    for (int row = 0; row < kRows; ++row) {
-        for (int player = 1; player <= kPlayers; ++player) {
-            const int m = rowLabelNumber(player, row);
-            auto *label = new RowLabel(client);
-            label->setObjectName(QStringLiteral("Label%1").arg(m));
-            label->setFont(desktop::rowLetterFont(kRowLetterHeight));
-            setTextColour(label, desktop::clWindowText);
-            // The label spans its row's cells, so every letter can stand over its own.
-            const int left = kRowLabelLefts[player - 1];
-            const QRect last = cell(cellNumber(player, row, kColumns))->geometry();
-            label->setGeometry(left, kRowTops[row], last.right() + 1 - left, kRowLabelHeight);
-            QList<qreal> centres;
-            for (int column = 1; column <= kColumns; ++column) {
-                const QRect bounds = cell(cellNumber(player, row, column))->geometry();
-                centres.append(bounds.left() - left + bounds.width() / 2.0);
-            }
-            label->setCells(centres, kCellHeight);
-            label->raise();
-            m_rowLabels[m - 1] = label;
-        }
-    }
-}
-
 void TForm1::createControls()
 {
     QWidget *client = clientArea();
@@ -199,7 +118,7 @@ void TForm1::createControls()
 
         auto *caption = new QLabel(QStringLiteral("Invoer speler %1").arg(player), client);
         caption->setObjectName(player == 1 ? QStringLiteral("Label15") : QStringLiteral("Label17"));
-        setTextColour(caption, desktop::clCaptionText);
+        setTextColour(caption, clCaptionText);
         caption->move(left, kInputCaptionTop);
         caption->adjustSize();
         m_inputCaptions[i] = caption;
@@ -210,7 +129,7 @@ void TForm1::createControls()
         edit->setMaxLength(game::GameSession::kInputLimit);
         edit->setValidator(new Latin1Validator(edit));
         place(edit, kEdits[i]);
-        desktop::keepTextReadable(*edit, QPalette::Text);
+        keepTextReadable(*edit, QPalette::Text);
         edit->setAccessibleName(caption->text());
         caption->setBuddy(edit);
         // Whatever sets the text, typing, an input method or a screen reader,
@@ -222,7 +141,7 @@ void TForm1::createControls()
         auto *score = new QLabel(client);
         score->setObjectName(QStringLiteral("Label%1").arg(12 + player));
         score->setFont(desktop::sansSerifFont(kScoreFontHeight));
-        setTextColour(score, desktop::clCaptionText);
+        setTextColour(score, clCaptionText);
         score->move(left, kScoreTop);
         score->adjustSize();
         m_scoreLabels[i] = score;
@@ -237,10 +156,10 @@ void TForm1::createControls()
     const std::array<Bounds, 4> boxes{kGuessButtons[0], kGuessButtons[1], kStopButton, kNewWordsButton};
     for (int n = 1; n <= 4; ++n) {
         // Enter clicks the focused button; in an input, Enter and Escape make no guess.
-        auto *button = new desktop::PushButton(captions[n - 1], client);
+        auto *button = new PushButton(captions[n - 1], client);
         button->setObjectName(QStringLiteral("Button%1").arg(n));
         place(button, boxes[n - 1]);
-        desktop::keepTextReadable(*button, QPalette::ButtonText);
+        keepTextReadable(*button, QPalette::ButtonText);
         m_buttons[n - 1] = button;
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -262,14 +181,14 @@ int TForm1::cellNumber(int player, int row, int column)
     checkRange(player, 1, kPlayers, "player");
     checkRange(row, 0, kRows - 1, "row");
     checkRange(column, 1, kColumns, "column");
-    return 10 * row + 5 * (player - 1) + column;
+    return main_window_layout::cellNumber(player, row, column);
 }
 
 int TForm1::rowLabelNumber(int player, int row)
 {
     checkRange(player, 1, kPlayers, "player");
     checkRange(row, 0, kRows - 1, "row");
-    return 2 * row + player;
+    return main_window_layout::rowLabelNumber(player, row);
 }
 
 BoardCell *TForm1::cell(int n) const
@@ -313,42 +232,10 @@ bool TForm1::fitsInput(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff && c.isPrint(); });
 }
 
-QString TForm1::cellName(const game::BoardRow &row, int column)
-{
-    checkRange(column, 1, kColumns, "column");
-    const auto index = static_cast<std::size_t>(column - 1);
-    const game::CellMark &mark = row.cells[index];
-    if (!mark.visible)
-        return QString();
-    const QString said = markName(mark);
-    if (index >= row.text.size())
-        return said;
-    const QChar letter(static_cast<unsigned char>(row.text[index]));
-    // A space draws nothing, so it is said by name.
-    const QString spokenLetter = letter.isSpace() ? QStringLiteral("Spatie") : QString(letter);
-    if (said.isEmpty())
-        return spokenLetter;
-    return spokenLetter + QStringLiteral(", ") + said.front().toLower() + said.mid(1);
-}
-
-QString TForm1::markName(const game::CellMark &mark)
-{
-    if (game::hasLook(mark, game::MarkExact))
-        return QStringLiteral("Goede plek");
-    if (game::hasLook(mark, game::MarkElsewhere))
-        return QStringLiteral("Elders in het woord");
-    if (game::hasLook(mark, game::MarkAbsent))
-        return QStringLiteral("Niet in het woord");
-    // A history row revealed after an empty guess shows the blank look.
-    if (game::hasLook(mark, game::MarkBlank))
-        return QStringLiteral("Leeg vak");
-    return QString();
-}
-
 void TForm1::refresh()
 {
     for (int player = 1; player <= kPlayers; ++player) {
-        refreshBoard(player);
+        m_boards[static_cast<std::size_t>(player - 1)]->refresh(m_session.board(player));
         refreshPlayerControls(player);
     }
     // A focused guess button that is disabled would hand the focus on along
@@ -393,36 +280,6 @@ void TForm1::takeInput(int player)
     field->setText(fromLatin1(m_session.inputText(player)));
 }
 
-void TForm1::refreshBoard(int player)
-{
-    const game::PlayerBoard &board = m_session.board(player);
-    for (int row = 0; row < kRows; ++row) {
-        const game::BoardRow &marks = board.rows[static_cast<std::size_t>(row)];
-        QList<QColor> letterColours;
-        for (int column = 1; column <= kColumns; ++column) {
-            const game::CellMark &mark = marks.cells[static_cast<std::size_t>(column - 1)];
-            BoardCell *shape = cell(cellNumber(player, row, column));
-            shape->setShape(shapeOf(mark.shape));
-            shape->setBrushColour(colourOf(mark.colour));
-            // Colour is never the only cue: the shapes differ, and the letter
-            // and its mark are spoken. Each changed name is announced, so set
-            // only what changed, and before the cell shows.
-            const QString tip = mark.visible ? markName(mark) : QString();
-            if (shape->toolTip() != tip)
-                shape->setToolTip(tip);
-            const QString spoken = cellName(marks, column);
-            if (shape->accessibleName() != spoken)
-                shape->setAccessibleName(spoken);
-            shape->setVisible(mark.visible);
-            letterColours.append(letterColour(mark));
-        }
-        RowLabel *label = rowLabel(rowLabelNumber(player, row));
-        label->setLetterColours(letterColours);
-        label->setText(fromLatin1(marks.text));
-    }
-    m_boardGroups[static_cast<std::size_t>(player - 1)]->announceChanges();
-}
-
 void TForm1::refreshPlayerControls(int player)
 {
     const QString input = fromLatin1(m_session.inputText(player));
@@ -442,7 +299,7 @@ void TForm1::showMessage(const std::string &text)
 {
     // The board must be on screen before the dialog's own loop gets to run.
     clientArea()->repaint();
-    desktop::showMessage(fromLatin1(text));
+    desktop::showMessageBox(fromLatin1(text));
 }
 
 void TForm1::reportError(const std::string &message)
@@ -467,7 +324,7 @@ void TForm1::showEvent(QShowEvent *event)
     // window clears this, so it is set once shown. Where the platform hides
     // focus cues until the keyboard is used, as Windows does, the style's own
     // cue waits with the focus ring: Qt sets this at the first Tab itself.
-    if (desktop::focusCuesFromStart())
+    if (focusCuesFromStart())
         setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
@@ -519,3 +376,5 @@ void TForm1::Button4Click()
 {
     runHandler(&game::GameSession::Button4Click);
 }
+
+} // namespace wordduel

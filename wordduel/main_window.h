@@ -1,6 +1,8 @@
-// The game's window: both boards, the inputs and buttons, bound to the game session.
+// The game's window: both boards' views, the inputs and buttons, bound to the game session.
 #ifndef WORDDUEL_MAIN_WINDOW_H
 #define WORDDUEL_MAIN_WINDOW_H
+
+#include "board_view.h"
 
 #include "desktop/form_window.h"
 #include "game/game_session.h"
@@ -10,16 +12,18 @@
 #include <array>
 #include <string>
 
-class BoardCell;
-class BoardGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RowLabel;
 
 namespace game {
 class RandomSource;
 }
+
+namespace wordduel {
+
+class BoardCell;
+class RowLabel;
 
 class TForm1 : public desktop::FormWindow, public game::GameView
 {
@@ -57,12 +61,6 @@ public:
     static int cellNumber(int player, int row, int column);
     static int rowLabelNumber(int player, int row);
 
-    // What a cell's tooltip says about its mark.
-    static QString markName(const game::CellMark &mark);
-    // What assistive technology hears for column 1..5 of a row: its letter,
-    // then its mark ("L, elders in het woord"); only the mark where the row
-    // has no letter; nothing for a hidden cell.
-    static QString cellName(const game::BoardRow &row, int column);
     // Whether text can stand in an input: the session keeps single printable bytes.
     static bool fitsInput(const QString &text);
 
@@ -82,27 +80,27 @@ private slots:
     void Button4Click();
 
 private:
-    void createCells();
-    void createRowLabels();
     void createControls();
     void setFocusOrder();
-    void refreshBoard(int player);
     void refreshPlayerControls(int player);
     void takeInput(int player);
     void focusTurn();
     void runHandler(void (game::GameSession::*handler)());
 
     game::GameSession m_session;
+    BoardView::Boards m_boards;
+    // The boards' widgets by the designer's numbers.
     std::array<BoardCell *, kCellCount> m_cells{};
     std::array<RowLabel *, kRowLabelCount> m_rowLabels{};
     std::array<QLineEdit *, 2> m_edits{};
     std::array<QPushButton *, 4> m_buttons{};
     std::array<QLabel *, 2> m_scoreLabels{};
     std::array<QLabel *, 2> m_inputCaptions{};
-    std::array<BoardGroup *, 2> m_boardGroups{};
 };
 
 // The application's main window, set by the start sequence.
 extern TForm1 *Form1;
+
+} // namespace wordduel
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace wordduel {
+
 namespace main_window_layout {
 
 constexpr int kPlayers = 2;
@@ -40,6 +42,19 @@ constexpr std::array<int, kPlayers> kPlayerColumnLefts{72, 400};
 constexpr int kInputCaptionTop = 434;
 constexpr int kScoreTop = 568;
 
+// The designer numbered the cells "Shape<n>" and the row texts "Label<m>" row
+// by row from the bottom, player 1's before player 2's in each row. Ranges
+// are the caller's to check.
+constexpr int cellNumber(int player, int row, int column)
+{
+    return 10 * row + 5 * (player - 1) + column;
+}
+
+constexpr int rowLabelNumber(int player, int row)
+{
+    return 2 * row + player;
+}
+
 // Where the design put two cells of player 1's row 1 off the grid.
 constexpr int cellLeft(int player, int row, int column)
 {
@@ -67,5 +82,7 @@ constexpr bool rightCellOnTop(int player, int row)
 }
 
 } // namespace main_window_layout
+
+} // namespace wordduel
 
 #endif

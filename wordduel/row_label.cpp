@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace wordduel {
+
 RowLabel::RowLabel(QWidget *parent)
     : QLabel(parent)
 {
@@ -58,3 +60,5 @@ void RowLabel::paintEvent(QPaintEvent *)
         painter.drawText(QPointF(x, baseline), letter);
     }
 }
+
+} // namespace wordduel

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QList>
 
+namespace wordduel {
+
 class RowLabel : public QLabel
 {
     Q_OBJECT
@@ -31,5 +33,7 @@ private:
     QList<QColor> m_letterColours;
     int m_cellHeight = 0;
 };
+
+} // namespace wordduel
 
 #endif

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace wordduel {
+
 QPoint centredOnScreen(const QRect &screen, const QSize &windowSize)
 {
     // Integer division rounds toward zero, as the formula asks; a screen smaller
@@ -126,3 +128,5 @@ void TForm2::Timer1Timer()
     if (m_constructed)
         deleteLater();
 }
+
+} // namespace wordduel

@@ -11,6 +11,8 @@ namespace desktop {
 class ImageControl;
 }
 
+namespace wordduel {
+
 // Where a window of windowSize sits when centred on a screen: half the spare room on
 // each axis, rounded toward zero, never left of or above the screen's own corner.
 QPoint centredOnScreen(const QRect &screen, const QSize &windowSize);
@@ -51,5 +53,7 @@ private:
     bool m_constructed = false;
     bool m_timeIsUp = false;
 };
+
+} // namespace wordduel
 
 #endif

@@ -6,14 +6,14 @@
 #include <memory>
 #include <optional>
 
-class TForm1;
-class TForm2;
-
 namespace game {
 class RandomSource;
 }
 
 namespace wordduel {
+
+class TForm1;
+class TForm2;
 
 // The moments a watcher is told about, each right after the step it names.
 enum class StartStep {

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using wordduel::TForm1;
+
 namespace {
 
 // A full word list in a scratch working directory; no word in it is "qqqqq",

@@ -9,7 +9,7 @@ add_executable(bench_button_window startup_button_window.cpp)
 target_link_libraries(bench_button_window PRIVATE Qt6::Widgets)
 
 add_executable(bench_plain_start startup_plain_start.cpp)
-target_link_libraries(bench_plain_start PRIVATE Qt6::Widgets vijfraad_game)
+target_link_libraries(bench_plain_start PRIVATE Qt6::Widgets wordduel_layout)
 
 set_target_properties(bench_bare_window bench_button_window bench_plain_start
   PROPERTIES WIN32_EXECUTABLE ON)

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-using namespace main_window_layout;
+using namespace wordduel::main_window_layout;
 
 int main(int argc, char *argv[])
 {

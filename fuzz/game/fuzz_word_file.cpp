@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes, in reads of arbitrary sizes, to the word-file reader and checks its promises.
-#include "fuzz/game/fuzz_source.h"
+#include "fuzz_source.h"
 #include "game/word_list.h"
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,17 @@ QString desktopEntryValue(const QString &templatePath, const QString &key)
 
 TEST(ProgramIdentity, MatchesTheInstalledDesktopEntries)
 {
-    for (const desktop::ProgramIdentity &program :
-         {desktop::kWordDuel, desktop::kImageView, desktop::kImagePane}) {
-        SCOPED_TRACE(program.desktopFileName);
-        const QString entry = QStringLiteral(VIJFRAAD_PACKAGING_DIR "/%1.desktop.in")
-                                      .arg(QLatin1String(program.desktopFileName));
+    // Each program's NAME=DESKTOP_FILE_NAME, as its CMake target sets them (cmake/ProgramIdentity.cmake).
+    const QStringList identities = QStringLiteral(VIJFRAAD_PROGRAM_IDENTITIES).split(QLatin1Char(','));
+    EXPECT_EQ(identities.size(), 3);
+    for (const QString &identity : identities) {
+        SCOPED_TRACE(identity.toStdString());
+        const QStringList parts = identity.split(QLatin1Char('='));
+        ASSERT_EQ(parts.size(), 2);
+        const QString entry = QStringLiteral(VIJFRAAD_PACKAGING_DIR "/%1.desktop.in").arg(parts[1]);
         ASSERT_TRUE(QFile::exists(entry)) << entry.toStdString();
-        EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("StartupWMClass")),
-                  QLatin1String(program.name));
-        EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Exec")), QLatin1String(program.name));
+        EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("StartupWMClass")), parts[0]);
+        EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Exec")), parts[0]);
     }
 }
 
@@ -47,7 +50,7 @@ TEST(ProgramIdentity, PreparingNamesTheApplicationAndItsDesktopEntry)
     const QString oldDesktopFile = QGuiApplication::desktopFileName();
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     ASSERT_TRUE(platform.startsWith("offscreen"));
-    desktop::prepareApplication(desktop::kImagePane);
+    desktop::prepareApplication({"imagepane", "io.github.vijfraad.ImagePane"});
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("imagepane"));
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.vijfraad.ImagePane"));
     // The tests run on a platform named in QT_QPA_PLATFORM, which stays.

@@ -1,4 +1,4 @@
-// The embedded fonts and the named colours.
+// The embedded fonts and the system's colours.
 #include "desktop/colours.h"
 #include "desktop/fonts.h"
 
@@ -29,7 +29,6 @@ TEST(Fonts, AreEmbeddedAndStandInForTheDesignedNames)
     desktop::installFonts(); // a second time changes nothing
     // Qt keeps substitutes in lower case.
     EXPECT_EQ(QFont::substitute(QStringLiteral("MS Sans Serif")), QStringLiteral("liberation sans"));
-    EXPECT_EQ(QFont::substitute(QStringLiteral("WST_Engl")), QStringLiteral("liberation sans"));
 
     const struct
     {
@@ -39,7 +38,6 @@ TEST(Fonts, AreEmbeddedAndStandInForTheDesignedNames)
     } cases[] = {
         {desktop::sansSerifFont(11), 11, false},
         {desktop::sansSerifFont(8), 8, false},
-        {desktop::rowLetterFont(67), 67, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pixelSize);
@@ -59,21 +57,11 @@ TEST(Colours, HaveTheirClassicValuesOrTheSystems)
         QColor colour;
         QRgb rgb;
     } cases[] = {
-        {desktop::clRed, qRgb(255, 0, 0)},
-        {desktop::clYellow, qRgb(255, 255, 0)},
-        {desktop::clWhite, qRgb(255, 255, 255)},
 #ifdef _WIN32
         // Read from the system as the program started.
-        {desktop::clWindowText, systemRgb(COLOR_WINDOWTEXT)},
         {desktop::clBtnFace, systemRgb(COLOR_BTNFACE)},
-        // The desktop colour, unless the window text would not read on it.
-        {desktop::clBackground,
-         desktop::readableDesktopColour(QColor(systemRgb(COLOR_BACKGROUND)), QColor(systemRgb(COLOR_WINDOWTEXT)))
-                 .rgb()},
 #else
-        {desktop::clWindowText, qRgb(0, 0, 0)},
         {desktop::clBtnFace, qRgb(240, 240, 240)},
-        {desktop::clBackground, qRgb(58, 110, 165)},
 #endif
     };
     for (const auto &c : cases)

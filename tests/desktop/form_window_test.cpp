@@ -33,7 +33,9 @@ QImage patternPicture(int width, int height)
 
 TEST(FormWindow, TakesItsCaptionPlaceColourAndFont)
 {
-    desktop::FormWindow form(QStringLiteral("Form9"), QRect(120, 80, 400, 300), desktop::clBackground,
+    // A ground of the programs' own kind: the classic desktop blue.
+    const QColor ground(58, 110, 165);
+    desktop::FormWindow form(QStringLiteral("Form9"), QRect(120, 80, 400, 300), ground,
                              QSize(250, 200));
     form.show();
     QApplication::processEvents();
@@ -56,8 +58,8 @@ TEST(FormWindow, TakesItsCaptionPlaceColourAndFont)
     EXPECT_FALSE(form.testAttribute(Qt::WA_DeleteOnClose));
 
     const QImage client = grabClient(form);
-    EXPECT_EQ(client.pixel(0, 0), desktop::clBackground.rgb());
-    EXPECT_EQ(client.pixel(client.width() - 1, client.height() - 1), desktop::clBackground.rgb());
+    EXPECT_EQ(client.pixel(0, 0), ground.rgb());
+    EXPECT_EQ(client.pixel(client.width() - 1, client.height() - 1), ground.rgb());
 }
 
 TEST(FormWindow, ShowsScrollBarsOnlyWhileTheControlsDoNotFit)

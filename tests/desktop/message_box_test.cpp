@@ -100,7 +100,7 @@ SeenDialog showAndDismiss(const std::function<void()> &show)
 TEST(MessageDialog, ShowsThePlainTextWithoutIconUnderTheApplicationTitle)
 {
     const QString text = QStringLiteral("<b>Vijf</b> & zes");
-    const SeenDialog seen = showAndDismiss([&] { desktop::showMessage(text); });
+    const SeenDialog seen = showAndDismiss([&] { desktop::showMessageBox(text); });
     EXPECT_EQ(seen.objectName, QStringLiteral("messageDialog"));
     EXPECT_EQ(seen.title, desktop::applicationTitle());
     EXPECT_EQ(seen.text, text);
@@ -133,7 +133,7 @@ TEST(Dialogs, AreAnsweredByAFreshEnterNotByAHeldOnesRepeats)
             QApplication::processEvents();
             closedByFreshPress = !box->isVisible();
         });
-        desktop::showMessage(QStringLiteral("Houd vast"));
+        desktop::showMessageBox(QStringLiteral("Houd vast"));
         EXPECT_TRUE(openAfterRepeats) << "the repeats answered the box";
         EXPECT_TRUE(closedByFreshPress) << "a fresh press did not answer the box";
     }
@@ -196,7 +196,7 @@ TEST(Dialogs, AreModalDialogsWithoutMinimiseOrMaximiseWideEnoughForTheirCaption)
         std::function<void()> show;
         bool wider;
     } cases[] = {
-        {"short message", [] { desktop::showMessage(QStringLiteral("Gelijkspel")); }, false},
+        {"short message", [] { desktop::showMessageBox(QStringLiteral("Gelijkspel")); }, false},
         {"short error", [] { desktop::showError(QStringLiteral("I/O error 103")); }, false},
         {"long error", [&] { desktop::showError(longText); }, true},
     };
@@ -285,7 +285,7 @@ TEST(Dialogs, AreWideEnoughFromTheirFirstSizeOnWhateverHappensOnTheScreen)
         const char *what;
         std::function<void()> show;
     } boxes[] = {
-        {"short message", [] { desktop::showMessage(QStringLiteral("Gelijkspel")); }},
+        {"short message", [] { desktop::showMessageBox(QStringLiteral("Gelijkspel")); }},
         {"short error", [] { desktop::showError(QStringLiteral("I/O error 103")); }},
     };
     for (const auto &box : boxes) {
@@ -320,7 +320,7 @@ TEST(Dialogs, BelongToTheShownMainWindowAndRiseAboveAStayOnTopWindow)
     splash.resize(100, 100);
 
     // Neither shown: the dialog belongs to nothing and keeps to the ordinary layer.
-    SeenDialog seen = showAndDismiss([] { desktop::showMessage(QStringLiteral("Vul letters in")); });
+    SeenDialog seen = showAndDismiss([] { desktop::showMessageBox(QStringLiteral("Vul letters in")); });
     EXPECT_EQ(seen.owner, nullptr);
     EXPECT_FALSE(seen.flags & Qt::WindowStaysOnTopHint);
 
@@ -332,7 +332,7 @@ TEST(Dialogs, BelongToTheShownMainWindowAndRiseAboveAStayOnTopWindow)
 
     // Both: transient for the main window, still above the splash.
     mainWindow.show();
-    seen = showAndDismiss([] { desktop::showMessage(QStringLiteral("Speler 1 wint")); });
+    seen = showAndDismiss([] { desktop::showMessageBox(QStringLiteral("Speler 1 wint")); });
     EXPECT_EQ(seen.owner, &mainWindow);
     EXPECT_EQ(seen.transientParent, mainWindow.windowHandle());
     EXPECT_TRUE(seen.flags & Qt::WindowStaysOnTopHint);
@@ -341,7 +341,7 @@ TEST(Dialogs, BelongToTheShownMainWindowAndRiseAboveAStayOnTopWindow)
 
     // The splash gone: only the main window.
     splash.hide();
-    seen = showAndDismiss([] { desktop::showMessage(QStringLiteral("Gelijkspel")); });
+    seen = showAndDismiss([] { desktop::showMessageBox(QStringLiteral("Gelijkspel")); });
     EXPECT_EQ(seen.owner, &mainWindow);
     EXPECT_FALSE(seen.flags & Qt::WindowStaysOnTopHint);
 }

@@ -371,8 +371,8 @@ TEST(Texts, ExactBytes)
 {
     EXPECT_EQ(lossMessage("ab", "cd"),
               "helaas, de woorden zijn niet geraden, het woord voor speler 1 was ' ab ' en het woord voor speler 2 was ' cd ' ");
-    EXPECT_EQ(scoreText(1, 12), "De score speler 1 is 12");
-    EXPECT_EQ(scoreText(2, 0), " De score speler 2 is 0");
+    EXPECT_EQ(formatScoreText(1, 12), "De score speler 1 is 12");
+    EXPECT_EQ(formatScoreText(2, 0), " De score speler 2 is 0");
     EXPECT_STREQ(kMessageRightWord, "Dit is het goede woord");
     EXPECT_STREQ(kMessageEmptyGuess, "Vul letters in");
     EXPECT_STREQ(kMessagePlayer1Wins, "Speler 1 wint");

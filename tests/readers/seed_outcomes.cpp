@@ -6,7 +6,7 @@
 // its path inside its folder, so two machines' outputs compare byte for byte. --machine
 // tells the byte order and the signedness of char the program was built for.
 #include "desktop/picture.h"
-#include "fuzz/game/fuzz_source.h"
+#include "../../fuzz/game/fuzz_source.h"
 #include "game/io_error.h"
 #include "game/word_list.h"
 

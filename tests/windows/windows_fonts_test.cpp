@@ -22,6 +22,8 @@
 #include <cwchar>
 #include <string>
 
+using wordduel::TForm1;
+
 namespace {
 
 // Which case the run arranged: "present" or "absent", from --named-face=...

@@ -96,10 +96,11 @@ class Game:
             lambda: next((w for w in children(self.app) if w.name == "Vijfraad" and has_state(w, pyatspi.STATE_SHOWING)), None),
         )
         self.edits = [self.control(pyatspi.ROLE_TEXT, f"Invoer speler {p}") for p in (1, 2)]
-        self.boards = [self.control(pyatspi.ROLE_PANEL, f"Bord speler {p}") for p in (1, 2)]
+        self.boards = [self.control(pyatspi.ROLE_TABLE, f"Bord speler {p}") for p in (1, 2)]
         self.guess_buttons = [self.control(pyatspi.ROLE_PUSH_BUTTON, f"Speler{p}: Spel het woord") for p in (1, 2)]
         self.new_words = self.control(pyatspi.ROLE_PUSH_BUTTON, "Kies nieuwe woorden")
         self.stop = self.control(pyatspi.ROLE_PUSH_BUTTON, "Stop spel")
+        self.said_no_table_cell = False
 
     def control(self, role, name):
         return wait_for(f"{name!r}", lambda: find(self.window, role, name))
@@ -119,6 +120,37 @@ class Game:
         board = self.boards[player - 1]
         wait_for(f"{count} cells on {board.name!r}", lambda: board.childCount == count)
         return [cell.name for cell in children(board)]
+
+    def read_table(self, player):
+        """Each board as a screen reader's table commands read it: six rows of
+        five cells, the top row first, each cell with its name, where it says
+        it stands, and whether it shows."""
+        board = self.boards[player - 1]
+        table = board.queryTable()
+        expect(f"rows and columns of {board.name!r}", (table.nRows, table.nColumns), (6, 5))
+        cells = []
+        for row in range(table.nRows):
+            for column in range(table.nColumns):
+                cell = table.getAccessibleAt(row, column)
+                if cell is None:
+                    raise Failure(f"{board.name!r} has no cell at row {row}, column {column}")
+                cells.append((row, column, cell))
+        return table, cells
+
+    def position(self, table, cell):
+        """Where a cell says it stands: its TableCell position, or where the
+        toolkit offers no TableCell, what the table says of its index."""
+        try:
+            position = cell.queryTableCell().position
+        except NotImplementedError:
+            if not self.said_no_table_cell:
+                print(f"note: {self.app.toolkitName} {self.app.toolkitVersion} offers no AT-SPI TableCell; "
+                      "each position is read through the table's GetRowAtIndex and GetColumnAtIndex instead")
+                self.said_no_table_cell = True
+            index = cell.getIndexInParent()
+            return table.getRowAtIndex(index), table.getColumnAtIndex(index)
+        # (row, column), or the call's own result before them
+        return tuple(position[-2:])
 
     def alert(self):
         """The open message: its caption and the text of its label."""
@@ -184,6 +216,24 @@ def play(pid, word):
         "L, goede plek",
     ])
     print("a listener hears: " + " | ".join(heard))
+
+    # A screen reader's table commands: the guess on the bottom row, cell by
+    # cell with its row and column; the rows above still empty and hidden.
+    table, cells = game.read_table(1)
+    shown = [(row, column, cell.name) for row, column, cell in cells if has_state(cell, pyatspi.STATE_SHOWING)]
+    expect("player 1's shown cells, by row and column",
+           shown, [(5, column, name) for column, name in enumerate(heard)])
+    expect("player 1's hidden cells say nothing", {cell.name for row, column, cell in cells if row < 5}, {""})
+    for row, column, cell in cells:
+        if row == 5:
+            expect(f"where {cell.name!r} stands", game.position(table, cell), (row, column))
+            expect(f"the role of {cell.name!r}", cell.getRoleName(), "table cell")
+    # A hidden cell answers the table's calls too, and nothing on a board is selected.
+    expect("a hidden cell selected", table.isSelected(0, 0), False)
+    expect("the table's first cell's extents", tuple(table.getRowColumnExtentsAtIndex(0))[:5], (True, 0, 0, 1, 1))
+    _, cells = game.read_table(2)
+    expect("player 2's table before its guess", [has_state(cell, pyatspi.STATE_SHOWING) for _, _, cell in cells],
+           [False] * 30)
 
     # The turn is heard: player 2's input has the focus, its hint selected to type over.
     wait_for("the focus on player 2's input", lambda: game.focused() == "Invoer speler 2")

@@ -2,19 +2,25 @@
 #include "main_window_support.h"
 
 #include "wordduel/board_cell.h"
+#include "wordduel/board_view.h"
 #include "wordduel/main_window.h"
 #include "wordduel/row_label.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleInterface>
+#include <QAccessibleTableCellInterface>
+#include <QAccessibleTableInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <utility>
 #include <stdexcept>
+
+namespace wordduel {
 
 namespace {
 
@@ -54,9 +60,9 @@ TEST(CellNameTest, LetterFirstThenItsMarkAndOnlyTheMarkWithoutALetter)
         game::BoardRow row;
         row.text = cell.rowText;
         row.cells[static_cast<std::size_t>(cell.column - 1)] = cell.mark;
-        EXPECT_EQ(TForm1::cellName(row, cell.column), QString::fromUtf8(cell.name));
+        EXPECT_EQ(BoardView::cellName(row, cell.column), QString::fromUtf8(cell.name));
     }
-    EXPECT_THROW(TForm1::cellName(game::BoardRow{}, 6), std::out_of_range);
+    EXPECT_THROW(BoardView::cellName(game::BoardRow{}, 6), std::out_of_range);
 }
 
 QAccessibleInterface *accessible(QObject *object)
@@ -106,7 +112,7 @@ TEST_F(BoardGroupTest, EachBoardIsOneNamedGroupBesideTheOtherControls)
         SCOPED_TRACE(player);
         QAccessibleInterface *group = board(player);
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->role(), QAccessible::Table);
         EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Bord speler %1").arg(player));
         EXPECT_EQ(group->parent(), client);
         EXPECT_EQ(client->indexOfChild(group), player - 1);
@@ -155,7 +161,7 @@ TEST_F(BoardGroupTest, AGroupOffersItsShownCellsOldestRowFirstEachLeftToRight)
             EXPECT_EQ(cell->object(), widget);
             EXPECT_EQ(cell->parent(), group);
             EXPECT_EQ(group->indexOfChild(cell), i);
-            EXPECT_EQ(cell->role(), QAccessible::StaticText);
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
             EXPECT_FALSE(cell->state().invisible);
             EXPECT_EQ(cell->rect(), onScreen(widget));
             // The tooltip's mark is not read a second time.
@@ -172,6 +178,71 @@ TEST_F(BoardGroupTest, AGroupOffersItsShownCellsOldestRowFirstEachLeftToRight)
     ASSERT_FALSE(overlap.isEmpty());
     EXPECT_EQ(board(1)->childAt(overlap.center().x(), overlap.center().y())->object(), window->cell(2));
     EXPECT_EQ(client->childAt(overlap.center().x(), overlap.center().y()), board(1));
+}
+
+// The rows of a board's table from the top, as drawn: row 5 of the board
+// first, the newest guess, row 0, last.
+BoardCell *drawnAt(const TForm1 &window, int player, int tableRow, int tableColumn)
+{
+    return window.cell(TForm1::cellNumber(player, 5 - tableRow, tableColumn + 1));
+}
+
+TEST_F(BoardGroupTest, EachBoardIsATableOfEveryCellAsDrawnWithItsShownCellsAsChildren)
+{
+    // Player 1 guessed the same word twice.
+    const QStringList shownRows[] = {
+        {"C, niet in het woord", "O, goede plek", "U, niet in het woord", "L, elders in het woord", "D, goede plek"},
+        {"V, niet in het woord", "O, goede plek", "W, niet in het woord", "I, niet in het woord", "L, goede plek"},
+    };
+    const int firstShownRow[] = {4, 5};
+    for (int player : {1, 2}) {
+        SCOPED_TRACE(player);
+        QAccessibleInterface *group = board(player);
+        QAccessibleTableInterface *table = group->tableInterface();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rowCount(), 6);
+        EXPECT_EQ(table->columnCount(), 5);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+                QAccessibleInterface *cell = table->cellAt(row, column);
+                ASSERT_NE(cell, nullptr);
+                BoardCell *widget = drawnAt(*window, player, row, column);
+                EXPECT_EQ(cell->object(), widget);
+                EXPECT_EQ(cell->parent(), group);
+                // Rows run down the screen and columns across it.
+                if (row > 0)
+                    EXPECT_GT(widget->y(), drawnAt(*window, player, row - 1, column)->y());
+                if (column > 0)
+                    EXPECT_GT(widget->x(), drawnAt(*window, player, row, column - 1)->x());
+                QAccessibleTableCellInterface *where = cell->tableCellInterface();
+                ASSERT_NE(where, nullptr);
+                EXPECT_EQ(where->rowIndex(), row);
+                EXPECT_EQ(where->columnIndex(), column);
+                EXPECT_EQ(where->rowExtent(), 1);
+                EXPECT_EQ(where->columnExtent(), 1);
+                EXPECT_EQ(where->table(), group);
+                EXPECT_FALSE(where->isSelected());
+                const bool shown = row >= firstShownRow[player - 1];
+                EXPECT_EQ(cell->state().invisible, !shown);
+                if (shown) {
+                    // The same cell as the child a screen reader reaches it by, with the same name.
+                    const int index = (row - firstShownRow[player - 1]) * 5 + column;
+                    EXPECT_EQ(group->indexOfChild(cell), index);
+                    EXPECT_EQ(group->child(index), cell);
+                    EXPECT_EQ(cell->text(QAccessible::Name), shownRows[player - 1][column]);
+                } else {
+                    EXPECT_EQ(group->indexOfChild(cell), -1);
+                    EXPECT_TRUE(cell->text(QAccessible::Name).isEmpty());
+                }
+            }
+        }
+        for (const auto &[row, column] : {std::pair{-1, 0}, {6, 0}, {0, -1}, {0, 5}})
+            EXPECT_EQ(table->cellAt(row, column), nullptr) << row << ", " << column;
+        EXPECT_EQ(table->selectedCellCount(), 0);
+        EXPECT_FALSE(table->selectRow(5));
+        EXPECT_EQ(table->selectedRowCount(), 0);
+    }
 }
 
 TEST_F(BoardGroupTest, NewWordsEmptyTheGroups)
@@ -253,3 +324,5 @@ TEST_F(AccessibilityTest, TextSetFromOutsideIsWhatTheSessionGuessesOrIsRefused)
 }
 
 } // namespace
+
+} // namespace wordduel

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::DialogWatcher;
@@ -473,3 +475,5 @@ TEST(MainWindowStartTest, SingleByteLettersOfTheWordFileShowAsTheyAre)
 }
 
 } // namespace
+
+} // namespace wordduel

@@ -1,8 +1,8 @@
 // The keyboard focus seen on the game window: a ring of 3:1 around each control, under every style, that moves nothing else.
 #include "main_window_support.h"
 
-#include "desktop/colour_contrast.h"
-#include "desktop/focus_ring.h"
+#include "wordduel/kit/colour_contrast.h"
+#include "wordduel/kit/focus_ring.h"
 #include "wordduel/main_window.h"
 
 #include <QApplication>
@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -23,7 +25,7 @@ using testing_support::screenImage;
 using testing_support::typeAndGuess;
 
 // How far around a control the ring reaches.
-constexpr int kReach = desktop::kFocusRingReach;
+constexpr int kReach = wordduel::kFocusRingReach;
 
 // The game window under one of the styles Qt has here, the platform's own among them.
 class FocusRingTest : public GameWindowTest, public testing::WithParamInterface<std::string>
@@ -126,7 +128,7 @@ TEST_P(FocusRingTest, TabOntoEachControlRingsItAtThreeToOneAndChangesNothingElse
                 const QColor now = focused.pixelColor(x, y);
                 const QColor before = unfocused.pixelColor(x, y);
                 if (around.contains(x, y))
-                    contrasting += desktop::contrastRatio(now, before) >= desktop::kFocusIndicatorContrast;
+                    contrasting += wordduel::contrastRatio(now, before) >= wordduel::kFocusIndicatorContrast;
                 else if (!left.contains(x, y) && now != before)
                     ++elsewhere;
             }
@@ -137,9 +139,9 @@ TEST_P(FocusRingTest, TabOntoEachControlRingsItAtThreeToOneAndChangesNothingElse
         EXPECT_EQ(elsewhere, 0) << "pixels changed away from the two controls the focus moved between";
         // The ring stands on the ground beside the control, where nothing else lies.
         const QColor ringColour = focused.pixelColor(target.left() - kReach, target.center().y());
-        EXPECT_GE(desktop::contrastRatio(ringColour, unfocused.pixelColor(target.left() - kReach,
+        EXPECT_GE(wordduel::contrastRatio(ringColour, unfocused.pixelColor(target.left() - kReach,
                                                                           target.center().y())),
-                  desktop::kFocusIndicatorContrast);
+                  wordduel::kFocusIndicatorContrast);
     }
 }
 
@@ -154,8 +156,8 @@ TEST_P(FocusRingTest, TheRingShowsFromTheStartOrFromTheFirstTab)
     const QPoint ringPoint(target.left() - kReach, target.center().y());
     const QColor ground = testing_support::desktopColour();
     const QImage atStart = screenImage(*window);
-    if (desktop::focusCuesFromStart())
-        EXPECT_GE(desktop::contrastRatio(atStart.pixelColor(ringPoint), ground), desktop::kFocusIndicatorContrast);
+    if (wordduel::focusCuesFromStart())
+        EXPECT_GE(wordduel::contrastRatio(atStart.pixelColor(ringPoint), ground), wordduel::kFocusIndicatorContrast);
     else
         EXPECT_EQ(atStart.pixelColor(ringPoint), ground);
 
@@ -163,7 +165,7 @@ TEST_P(FocusRingTest, TheRingShowsFromTheStartOrFromTheFirstTab)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), first);
     const QImage afterTab = screenImage(*window);
-    EXPECT_GE(desktop::contrastRatio(afterTab.pixelColor(ringPoint), ground), desktop::kFocusIndicatorContrast);
+    EXPECT_GE(wordduel::contrastRatio(afterTab.pixelColor(ringPoint), ground), wordduel::kFocusIndicatorContrast);
 }
 
 // A message box takes the focus from the window: the ring goes with it, and comes back
@@ -187,8 +189,8 @@ TEST_P(FocusRingTest, TheRingLeavesWhileAMessageHasTheFocus)
 
     activate();
     ASSERT_EQ(QApplication::focusWidget(), window->edit(2));
-    EXPECT_GE(desktop::contrastRatio(screenImage(*window).pixelColor(ringPoint(window->edit(2))), ground),
-              desktop::kFocusIndicatorContrast);
+    EXPECT_GE(wordduel::contrastRatio(screenImage(*window).pixelColor(ringPoint(window->edit(2))), ground),
+              wordduel::kFocusIndicatorContrast);
 }
 
 // The styles by name, as test names and failure messages show them.
@@ -208,3 +210,5 @@ INSTANTIATE_TEST_SUITE_P(EveryStyle, FocusRingTest, testing::ValuesIn(styleNames
                          });
 
 } // namespace
+
+} // namespace wordduel

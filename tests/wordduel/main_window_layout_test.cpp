@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -260,3 +262,5 @@ TEST_F(LayoutTest, AskingForAControlThatDoesNotExistIsAClearError)
 }
 
 } // namespace
+
+} // namespace wordduel

@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+namespace wordduel {
+
 namespace {
 
 using testing_support::GameWindowTest;
@@ -212,3 +214,5 @@ TEST(RowLabelPaint, DrawsEachLetterInItsOwnColourOverItsOwnCell)
 }
 
 } // namespace
+
+} // namespace wordduel

@@ -1,7 +1,7 @@
 // Test helpers for the game window: scripted draws, a temporary word file, a dialog answerer.
 #include "main_window_support.h"
 
-#include "desktop/colour_contrast.h"
+#include "wordduel/kit/colour_contrast.h"
 #include "wordduel/main_window.h"
 
 #include <QAbstractButton>
@@ -107,7 +107,7 @@ QColor desktopColour()
         const COLORREF colour = ::GetSysColor(index);
         return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
     };
-    return desktop::readableDesktopColour(system(COLOR_BACKGROUND), system(COLOR_WINDOWTEXT));
+    return wordduel::readableDesktopColour(system(COLOR_BACKGROUND), system(COLOR_WINDOWTEXT));
 #else
     return QColor(58, 110, 165);
 #endif

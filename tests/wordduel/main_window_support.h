@@ -17,7 +17,10 @@
 #include <vector>
 
 class QTimer;
+
+namespace wordduel {
 class TForm1;
+}
 
 // Colours in failure messages as rgb(r, g, b).
 inline void PrintTo(const QColor &colour, std::ostream *out)
@@ -26,6 +29,8 @@ inline void PrintTo(const QColor &colour, std::ostream *out)
 }
 
 namespace testing_support {
+
+using wordduel::TForm1;
 
 // Gives the scripted indexes in turn, starting over when they run out, so
 // every round's words are known in advance.

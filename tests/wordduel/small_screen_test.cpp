@@ -3,7 +3,7 @@
 #include "startup_test_support.h"
 #include "../desktop/test_support.h"
 
-#include "desktop/focus_ring.h"
+#include "wordduel/kit/focus_ring.h"
 #include "desktop/message_box.h"
 #include "desktop/work_area.h"
 #include "wordduel/main_window.h"
@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace wordduel {
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST_F(SmallScreenTest, MainWindowFillsTheWorkAreasHeightAndScrollsToEveryContro
     // focus ring around it.
     QWidget *const controls[] = {window->button(1), window->button(2), window->button(3),
                                  window->button(4), window->edit(1),   window->edit(2)};
-    const int reach = desktop::kFocusRingReach;
+    const int reach = wordduel::kFocusRingReach;
     for (QWidget *control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
         window->ensureWidgetVisible(control, reach, reach);
@@ -108,7 +110,7 @@ TEST(SmallScreenMessage, StaysInsideTheWorkAreaOrStartsAtItsTop)
             lines << QStringLiteral("Regel %1").arg(i);
         QRect frame;
         dismissNextModalDialog([&frame](QWidget *box) { frame = box->frameGeometry(); });
-        desktop::showMessage(lines.join(QLatin1Char('\n')));
+        desktop::showMessageBox(lines.join(QLatin1Char('\n')));
 
         const QRect area = workArea();
         ASSERT_TRUE(frame.isValid());
@@ -124,3 +126,5 @@ TEST(SmallScreenMessage, StaysInsideTheWorkAreaOrStartsAtItsTop)
 }
 
 } // namespace
+
+} // namespace wordduel

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace wordduel {
+
 using startup_test::EventCounter;
 using startup_test::ModalBoxCloser;
 using startup_test::WorkingFolder;
@@ -419,3 +421,5 @@ TEST_F(StartSequenceTest, RefusesBadOptionsWithAClearError)
 }
 
 } // namespace
+
+} // namespace wordduel

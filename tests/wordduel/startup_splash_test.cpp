@@ -24,6 +24,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace wordduel {
+
 using startup_test::WorkingFolder;
 
 namespace {
@@ -308,6 +310,8 @@ TEST(Splash, RefusesANegativeLifetimeWithAClearError)
 }
 
 } // namespace
+
+} // namespace wordduel
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,7 @@
 // Reads the face a control's style paints and picks a text colour that reads on it.
-#include "desktop/readable_text.h"
+#include "wordduel/kit/readable_text.h"
 
-#include "desktop/colour_contrast.h"
+#include "wordduel/kit/colour_contrast.h"
 
 #include <QHash>
 #include <QImage>
@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace desktop {
+namespace wordduel {
 
 namespace {
 
@@ -107,4 +107,4 @@ void keepTextReadable(QWidget &control, QPalette::ColorRole textRole)
     control.setPalette(colours);
 }
 
-} // namespace desktop
+} // namespace wordduel

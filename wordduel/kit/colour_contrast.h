@@ -1,10 +1,10 @@
 // How well one colour reads on another, and the window ground chosen from the user's desktop colour by it.
-#ifndef DESKTOP_COLOUR_CONTRAST_H
-#define DESKTOP_COLOUR_CONTRAST_H
+#ifndef WORDDUEL_KIT_COLOUR_CONTRAST_H
+#define WORDDUEL_KIT_COLOUR_CONTRAST_H
 
 #include <QColor>
 
-namespace desktop {
+namespace wordduel {
 
 // The classic desktop blue: the desktop colour where none can be asked for, and the
 // ground that stands in for a desktop colour the window text cannot be read on.
@@ -40,6 +40,6 @@ QColor readableDesktopColour(const QColor &desktop, const QColor &windowText);
 QColor readableTextColour(const QColor &preferred, const QColor &ground, double minimum,
                           const QColor &windowText);
 
-} // namespace desktop
+} // namespace wordduel
 
 #endif

@@ -1,6 +1,6 @@
 // A ring on a form's ground around whichever of its controls has the keyboard focus, drawn the same under every style.
-#ifndef DESKTOP_FOCUS_RING_H
-#define DESKTOP_FOCUS_RING_H
+#ifndef WORDDUEL_KIT_FOCUS_RING_H
+#define WORDDUEL_KIT_FOCUS_RING_H
 
 #include <QColor>
 #include <QObject>
@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace desktop {
+namespace wordduel {
 
 // The ring leaves one pixel of ground next to the control, so that it stands against the
 // ground on both sides, and is two pixels thick: the least a focus indicator may be.
@@ -50,6 +50,6 @@ private:
     bool m_cuesShown;
 };
 
-} // namespace desktop
+} // namespace wordduel
 
 #endif

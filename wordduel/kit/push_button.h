@@ -1,10 +1,10 @@
 // A push button that Enter clicks while it has the focus, and that is never a window's default button.
-#ifndef DESKTOP_PUSH_BUTTON_H
-#define DESKTOP_PUSH_BUTTON_H
+#ifndef WORDDUEL_KIT_PUSH_BUTTON_H
+#define WORDDUEL_KIT_PUSH_BUTTON_H
 
 #include <QPushButton>
 
-namespace desktop {
+namespace wordduel {
 
 // As on Windows, Enter (or keypad Enter) on the focused button clicks it, on every
 // platform. Enter anywhere else in the window clicks nothing: the button is neither a
@@ -21,6 +21,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-} // namespace desktop
+} // namespace wordduel
 
 #endif

@@ -1,5 +1,5 @@
 // Follows the keyboard focus across a form's controls and paints its ring on the form's ground.
-#include "desktop/focus_ring.h"
+#include "wordduel/kit/focus_ring.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace desktop {
+namespace wordduel {
 
 namespace {
 
@@ -91,4 +91,4 @@ void FocusRing::repaintAround(QWidget *control)
         m_ground.update(focusRingRegion(control->geometry()));
 }
 
-} // namespace desktop
+} // namespace wordduel

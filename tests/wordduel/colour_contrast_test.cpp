@@ -1,5 +1,5 @@
 // WCAG contrast, and the window ground chosen from a colour scheme's desktop and window-text colours.
-#include "desktop/colour_contrast.h"
+#include "wordduel/kit/colour_contrast.h"
 
 #include <QColor>
 
@@ -25,7 +25,7 @@ TEST(ColourContrast, LuminanceWeighsTheLinearChannels)
     };
     for (const LuminanceCase &c : cases) {
         SCOPED_TRACE(c.colour.name().toStdString());
-        EXPECT_NEAR(desktop::relativeLuminance(c.colour), c.luminance, 1e-6);
+        EXPECT_NEAR(wordduel::relativeLuminance(c.colour), c.luminance, 1e-6);
     }
 }
 
@@ -48,8 +48,8 @@ TEST(ColourContrast, RatioRunsFromOneForAlikeToTwentyOneForBlackAndWhite)
     };
     for (const RatioCase &c : cases) {
         SCOPED_TRACE(c.one.name().toStdString() + " and " + c.other.name().toStdString());
-        EXPECT_NEAR(desktop::contrastRatio(c.one, c.other), c.ratio, 1e-4);
-        EXPECT_DOUBLE_EQ(desktop::contrastRatio(c.other, c.one), desktop::contrastRatio(c.one, c.other));
+        EXPECT_NEAR(wordduel::contrastRatio(c.one, c.other), c.ratio, 1e-4);
+        EXPECT_DOUBLE_EQ(wordduel::contrastRatio(c.other, c.one), wordduel::contrastRatio(c.one, c.other));
     }
 }
 
@@ -79,7 +79,7 @@ TEST(ColourContrast, TheDesktopColourIsKeptWhereTheWindowTextReadsOnIt)
     };
     for (const SchemeCase &c : cases) {
         SCOPED_TRACE(c.scheme);
-        EXPECT_EQ(desktop::readableDesktopColour(c.desktop, c.windowText).rgb(),
+        EXPECT_EQ(wordduel::readableDesktopColour(c.desktop, c.windowText).rgb(),
                   c.kept ? c.desktop.rgb() : qRgb(58, 110, 165));
     }
 }
@@ -87,8 +87,8 @@ TEST(ColourContrast, TheDesktopColourIsKeptWhereTheWindowTextReadsOnIt)
 TEST(ColourContrast, TheClassicBlueShowsBlackLettersAndOutlinesItStandsInFor)
 {
     // Black is both the Windows 10 window text and the cells' outline.
-    EXPECT_GE(desktop::contrastRatio(desktop::kClassicDesktop, QColor(0, 0, 0)), desktop::kLargeTextContrast);
-    EXPECT_EQ(desktop::kClassicDesktop.rgb(), qRgb(58, 110, 165));
+    EXPECT_GE(wordduel::contrastRatio(wordduel::kClassicDesktop, QColor(0, 0, 0)), wordduel::kLargeTextContrast);
+    EXPECT_EQ(wordduel::kClassicDesktop.rgb(), qRgb(58, 110, 165));
 }
 
 struct TextCase
@@ -124,7 +124,7 @@ TEST(ReadableTextColour, KeepsTheColourThatReadsThenTheWindowTextThenBlackOrWhit
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(desktop::readableTextColour(c.preferred, c.ground, c.minimum, c.windowText).rgb(),
+        EXPECT_EQ(wordduel::readableTextColour(c.preferred, c.ground, c.minimum, c.windowText).rgb(),
                   c.expected.rgb());
     }
 }
@@ -132,12 +132,12 @@ TEST(ReadableTextColour, KeepsTheColourThatReadsThenTheWindowTextThenBlackOrWhit
 // Black or white always reaches 4.58:1 on any ground, so no ground leaves text unreadable.
 TEST(ReadableTextColour, ReachesTheMinimumOnEveryGround)
 {
-    for (const double minimum : {desktop::kLargeTextContrast, desktop::kNormalTextContrast}) {
+    for (const double minimum : {wordduel::kLargeTextContrast, wordduel::kNormalTextContrast}) {
         for (int grey = 0; grey < 256; ++grey) {
             for (const QColor &ground : {QColor(grey, grey, grey), QColor(grey, 255 - grey, 0),
                                          QColor(255, grey, grey), QColor(0, grey, 255)}) {
-                const QColor text = desktop::readableTextColour(ground, ground, minimum, ground);
-                EXPECT_GE(desktop::contrastRatio(text, ground), minimum) << ground.name().toStdString();
+                const QColor text = wordduel::readableTextColour(ground, ground, minimum, ground);
+                EXPECT_GE(wordduel::contrastRatio(text, ground), minimum) << ground.name().toStdString();
             }
         }
     }

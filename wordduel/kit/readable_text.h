@@ -1,13 +1,13 @@
 // Keeps a control's text readable on the face its style paints, whatever the colour scheme.
-#ifndef DESKTOP_READABLE_TEXT_H
-#define DESKTOP_READABLE_TEXT_H
+#ifndef WORDDUEL_KIT_READABLE_TEXT_H
+#define WORDDUEL_KIT_READABLE_TEXT_H
 
 #include <QColor>
 #include <QPalette>
 
 class QWidget;
 
-namespace desktop {
+namespace wordduel {
 
 // The commonest colour of the control as its style paints it, inside a margin that leaves
 // out its border: the face its text stands on. A theme may paint a face of its own, which
@@ -20,6 +20,6 @@ QColor paintedFace(QWidget &control);
 // size and font.
 void keepTextReadable(QWidget &control, QPalette::ColorRole textRole);
 
-} // namespace desktop
+} // namespace wordduel
 
 #endif

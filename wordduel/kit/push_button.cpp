@@ -1,9 +1,9 @@
 // Clicks the focused button on Enter, as Windows' own buttons are clicked.
-#include "desktop/push_button.h"
+#include "wordduel/kit/push_button.h"
 
 #include <QKeyEvent>
 
-namespace desktop {
+namespace wordduel {
 
 PushButton::PushButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
@@ -30,4 +30,4 @@ void PushButton::keyPressEvent(QKeyEvent *event)
         click();
 }
 
-} // namespace desktop
+} // namespace wordduel

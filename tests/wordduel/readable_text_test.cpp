@@ -1,6 +1,6 @@
 // Control texts kept readable on the face their style paints, whatever the palette says.
-#include "desktop/colour_contrast.h"
-#include "desktop/readable_text.h"
+#include "wordduel/kit/colour_contrast.h"
+#include "wordduel/kit/readable_text.h"
 
 #include <QHash>
 #include <QImage>
@@ -81,11 +81,11 @@ TEST(ReadableText, AButtonsLabelReadsOnTheFaceItsStylePaints)
         button->setPalette(colours);
         button->setGeometry(10, 10, 145, 25);
 
-        desktop::keepTextReadable(*button, QPalette::ButtonText);
+        wordduel::keepTextReadable(*button, QPalette::ButtonText);
         const QColor text = button->palette().color(QPalette::Active, QPalette::ButtonText);
         EXPECT_EQ(text.rgb(), c.expected.rgb());
         EXPECT_EQ(button->palette().color(QPalette::Inactive, QPalette::ButtonText).rgb(), c.expected.rgb());
-        EXPECT_GE(desktop::contrastRatio(text, desktop::paintedFace(*button)), desktop::kNormalTextContrast);
+        EXPECT_GE(wordduel::contrastRatio(text, wordduel::paintedFace(*button)), wordduel::kNormalTextContrast);
         button->setStyle(nullptr);
     }
 }
@@ -100,7 +100,7 @@ TEST(ReadableText, ThePaintedFaceIsTheStylesNotThePalettes)
     colours.setColor(QPalette::Button, Qt::white);
     button->setPalette(colours);
     button->setGeometry(0, 0, 200, 60);
-    EXPECT_EQ(desktop::paintedFace(*button).rgb(), qRgb(12, 34, 56));
+    EXPECT_EQ(wordduel::paintedFace(*button).rgb(), qRgb(12, 34, 56));
     button->setStyle(nullptr);
 }
 
@@ -117,7 +117,7 @@ TEST(ReadableText, AnInputsTextReadsOnItsBase)
     colours.setColor(QPalette::WindowText, QColor(61, 61, 61));
     edit->setPalette(colours);
     edit->setGeometry(0, 0, 150, 30);
-    desktop::keepTextReadable(*edit, QPalette::Text);
+    wordduel::keepTextReadable(*edit, QPalette::Text);
     EXPECT_EQ(edit->palette().color(QPalette::Text).rgb(), qRgb(61, 61, 61));
     edit->setStyle(nullptr);
 }
@@ -188,7 +188,7 @@ TEST(ReadableText, TheFaceReadIsTheFaceTheWholeControlShows)
                 control->setStyle(style.get());
                 SCOPED_TRACE(testing::Message() << control->metaObject()->className() << " "
                                                 << control->width() << "x" << control->height());
-                const QColor face = desktop::paintedFace(*control);
+                const QColor face = wordduel::paintedFace(*control);
                 int total = 0;
                 QRgb commonest = 0;
                 const QHash<QRgb, int> shown = coloursOnScreen(*control, &total, &commonest);
@@ -198,8 +198,8 @@ TEST(ReadableText, TheFaceReadIsTheFaceTheWholeControlShows)
                 const QColor onScreen = QColor::fromRgb(commonest);
                 for (const QColor text : {QColor(Qt::black), QColor(Qt::white), QColor(Qt::yellow),
                                           QColor(128, 128, 128), QColor(0, 0, 255)}) {
-                    EXPECT_EQ(desktop::readableTextColour(text, face, desktop::kNormalTextContrast, scheme.text),
-                              desktop::readableTextColour(text, onScreen, desktop::kNormalTextContrast, scheme.text))
+                    EXPECT_EQ(wordduel::readableTextColour(text, face, wordduel::kNormalTextContrast, scheme.text),
+                              wordduel::readableTextColour(text, onScreen, wordduel::kNormalTextContrast, scheme.text))
                             << "text " << text.name().toStdString();
                 }
                 control->setStyle(nullptr);

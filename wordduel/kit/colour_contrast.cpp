@@ -1,10 +1,10 @@
 // WCAG 2.x luminance and contrast, and the choices of ground and text colours made with them.
-#include "desktop/colour_contrast.h"
+#include "wordduel/kit/colour_contrast.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace wordduel {
 
 namespace {
 
@@ -48,4 +48,4 @@ QColor readableTextColour(const QColor &preferred, const QColor &ground, double 
     return contrastRatio(black, ground) >= contrastRatio(white, ground) ? black : white;
 }
 
-} // namespace desktop
+} // namespace wordduel

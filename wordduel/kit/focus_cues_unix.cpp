@@ -1,11 +1,11 @@
 // X11 and Wayland desktops show where the keyboard focus is from the start.
-#include "desktop/focus_ring.h"
+#include "wordduel/kit/focus_ring.h"
 
-namespace desktop {
+namespace wordduel {
 
 bool focusCuesFromStart()
 {
     return true;
 }
 
-} // namespace desktop
+} // namespace wordduel

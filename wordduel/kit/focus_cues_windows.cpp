@@ -1,9 +1,9 @@
 // Windows shows focus cues from the start only where the player has asked for them always.
-#include "desktop/focus_ring.h"
+#include "wordduel/kit/focus_ring.h"
 
 #include <windows.h>
 
-namespace desktop {
+namespace wordduel {
 
 bool focusCuesFromStart()
 {
@@ -15,4 +15,4 @@ bool focusCuesFromStart()
     return always != FALSE;
 }
 
-} // namespace desktop
+} // namespace wordduel
