@@ -42,11 +42,16 @@ windows_build() {
 # --- What each stage runs --------------------------------------------------------------
 # The rules' tests first, from the rules library alone, which builds in seconds; then the
 # rest of the sanitizer build and every test of it that needs no display server.
+# Where the whole build brings more tests labelled game than the two programs held (a test
+# of another program not built before), the second run takes every game test again.
 run_quick() {
+  local rules='^game$' first
   ci_build game_tests rules_examples_tests
-  ctest --preset ci --parallel "$jobs" -L '^game$' -LE "$display_tiers"
+  ctest --preset ci --parallel "$jobs" -L "$rules" -LE "$display_tiers"
+  first=$(ctest --preset ci -N -L "$rules" -LE "$display_tiers" | tail -n 1)
   ci_build
-  ctest --preset ci --parallel "$jobs" -LE "^game\$|$display_tiers"
+  [[ $(ctest --preset ci -N -L "$rules" -LE "$display_tiers" | tail -n 1) == "$first" ]] || rules='^$'
+  ctest --preset ci --parallel "$jobs" -LE "$rules|$display_tiers"
 }
 run_display() {
   ci_build
