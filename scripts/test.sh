@@ -1,56 +1,295 @@
 #!/usr/bin/env bash
-# Fuzzes both file readers, runs them and the rules on s390x under qemu, builds the Debian source package in a clean chroot and checks it with lintian and its autopkgtest, tests the Windows build under Wine (twice: the second time under a Dutch locale), checks that the build without the tests makes the same zip and setup program and that reprotest's two builds of each kind make the same artefacts, then builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# The whole test suite in named stages, the quickest verdict first, stopping at the first failing stage and ending with a table of what each stage took and found.
+#
+# Usage: test.sh [--list] [STAGE...]     (every stage when none is named)
+# Each stage's whole output goes to the terminal and to build/test-logs/STAGE.log. The run's
+# last line, "N passed, N failed", adds up every stage's tests (ctest's counts, or a script's
+# "ok:" and "FAIL:" lines, or the stage as one check), so that CI reads the whole verdict.
+# JOBS caps the builds' and tests' parallel jobs (default: all cores); FUZZ_SECONDS how long
+# each fuzzer runs (default: 60).
+# Exit status: 0 every stage run passed, 1 a stage failed, 2 an unknown stage or option.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-bash scripts/install-deps.sh test
+jobs=${JOBS:-$(nproc)}
+# The package and reproducibility scripts read the same cap.
+export JOBS=$jobs
+fuzz_seconds=${FUZZ_SECONDS:-60}
+logs=$root/build/test-logs
 
-jobs="$(nproc)"
-fuzz_seconds="${FUZZ_SECONDS:-60}"
+# The display-server tiers: their tests run in the display stage, all others of the Linux
+# build in the quick stage, so that the two together are the whole sanitizer build's tests.
+display_tiers='^(x11|wayland|a11y|load)$'
 
-# Fuzzing and the package check first, so that the test summary is the run's last word.
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel "$jobs" --target fuzz_word_file fuzz_picture
-bash scripts/run-fuzzers.sh "$root/build/fuzz" "$fuzz_seconds"
+# --- The builds the stages share -------------------------------------------------------
+# Each stage that needs a build makes it (nothing is done where it is up to date), so stages
+# sharing a build folder run in either order.
+ci_build() { # [target...]
+  cmake --preset ci >/dev/null
+  if (($# > 0)); then
+    cmake --build --preset ci --parallel "$jobs" --target "$@"
+  else
+    cmake --build --preset ci --parallel "$jobs"
+  fi
+}
+windows_build() {
+  bash scripts/build-qt-windows.sh --if-needed
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --parallel "$jobs"
+}
 
-# The rules and both readers cross-built for s390x, big-endian with an unsigned char: their
-# unit tests, and the fuzzers' seeds compared with the build machine's outcomes, under qemu.
-bash scripts/make-s390x-root.sh --if-needed
-cmake --preset s390x >/dev/null
-cmake --build --preset s390x --parallel "$jobs"
-ctest --preset s390x --parallel "$jobs"
+# --- What each stage runs --------------------------------------------------------------
+# The rules' tests first, from the rules library alone, which builds in seconds; then the
+# rest of the sanitizer build and every test of it that needs no display server.
+# Where the whole build brings more tests labelled game than the two programs held (a test
+# of another program not built before), the second run takes every game test again.
+run_quick() {
+  local rules='^game$' first
+  ci_build game_tests rules_examples_tests
+  ctest --preset ci --parallel "$jobs" -L "$rules" -LE "$display_tiers"
+  first=$(ctest --preset ci -N -L "$rules" -LE "$display_tiers" | tail -n 1)
+  ci_build
+  [[ $(ctest --preset ci -N -L "$rules" -LE "$display_tiers" | tail -n 1) == "$first" ]] || rules='^$'
+  ctest --preset ci --parallel "$jobs" -LE "$rules|$display_tiers"
+}
+run_display() {
+  ci_build
+  ctest --preset ci --parallel "$jobs" -L "$display_tiers"
+}
+run_fuzz() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz --parallel "$jobs" --target fuzz_word_file fuzz_picture
+  bash scripts/run-fuzzers.sh "$root/build/fuzz" "$fuzz_seconds"
+}
+run_s390x() {
+  bash scripts/make-s390x-root.sh --if-needed
+  cmake --preset s390x >/dev/null
+  cmake --build --preset s390x --parallel "$jobs"
+  ctest --preset s390x --parallel "$jobs"
+}
+run_windows() {
+  windows_build
+  ctest --preset windows --parallel "$jobs"
+}
+# Only the tests labelled locale: those whose outcome can hang on the player's language.
+run_windows_dutch() {
+  windows_build
+  LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$jobs" -L '^locale$'
+}
+# reprotest's two builds of each kind; and what a player downloads (the windows-package
+# build, without the tests) is what was tested, byte for byte: reprotest's first Windows
+# build is that build, of the last commit. Where the work tree differs from the last commit,
+# or is no git clone, the windows-package build is made here from the work tree instead.
+run_reproducible() {
+  windows_build
+  local package_sums
+  if ! git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
+    note "reprotest left out: not a git clone"
+    echo "not a git clone: the reproducibility check, which builds from the last commit, is left out" >&2
+  else
+    bash scripts/check-reproducible.sh
+  fi
+  if [[ -s build/reproducible/windows/SHA256SUMS &&
+    -z "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]]; then
+    package_sums=$(find build/reproducible/windows -path '*/build/windows-package/SHA256SUMS' -type f | head -n 1)
+    if [[ -z $package_sums ]]; then
+      # reprotest keeps the digests of the artefacts alone where both builds made the same.
+      local tested wanted
+      tested=$(sha256sum <build/windows/SHA256SUMS | cut -d' ' -f1)
+      wanted=$(awk '$2 ~ /windows-package\/SHA256SUMS$/ {print $1}' build/reproducible/windows/SHA256SUMS)
+      if [[ $tested == "$wanted" ]]; then
+        echo "ok: the Windows zip and setup program of reprotest's builds are the tested ones"
+        return 0
+      fi
+      echo "FAIL: the Windows zip and setup program of reprotest's builds differ from the tested ones" >&2
+      return 1
+    fi
+    echo "reprotest's first Windows build stands for the download"
+  else
+    cmake --preset windows-package >/dev/null
+    cmake --build --preset windows-package --parallel "$jobs"
+    package_sums=build/windows-package/SHA256SUMS
+  fi
+  if ! cmp build/windows/SHA256SUMS "$package_sums"; then
+    echo "FAIL: the Windows zip and setup program built without the tests differ from the tested ones:" >&2
+    diff build/windows/SHA256SUMS "$package_sums" >&2
+    return 1
+  fi
+  echo "ok: the Windows zip and setup program built without the tests are the tested ones"
+}
 
-# The Debian package, built by sbuild from the source package in a clean bookworm chroot, and
-# its autopkgtest.
-JOBS="$jobs" bash packaging/check_deb.sh
+# --- The stages, in the order a full run takes them -------------------------------------
+# One entry a stage: its name, what it needs (each a command, or a file from /, with the
+# install role of scripts/install-deps.sh that brings it), what it checks, and its command.
+names=() needs=() abouts=() commands=()
+stage() { # name needs about command
+  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4")
+}
+linux_needs="cmake:build ninja:build g++:play /usr/include/gtest/gtest.h:test /usr/include/benchmark/benchmark.h:test"
+windows_needs="cmake:build ninja:build x86_64-w64-mingw32-g++-posix:windows makensis:windows icotool:windows \
+osslsigncode:windows /usr/src/googletest/CMakeLists.txt:test /usr/lib/wine/wine64:test Xvfb:test xdotool:test \
+lnkinfo:test xclip:test softhsm2-util:test p11tool:test"
+stage quick "$linux_needs desktop-file-validate:test appstreamcli:test" \
+  "the sanitizer build: the rules' tests first, then every test that needs no display server (unit, offscreen, packaging)" \
+  run_quick
+stage display "$linux_needs Xvfb:test xdotool:test openbox:test weston:test dbus-daemon:test xclip:test" \
+  "the sanitizer build's X11, Wayland and AT-SPI tests, and the one that loads every core" \
+  run_display
+stage fuzz "cmake:build ninja:build clang++:test" \
+  "both file readers fuzzed for ${fuzz_seconds} s each, side by side" \
+  run_fuzz
+stage s390x "cmake:build ninja:build s390x-linux-gnu-g++:test mmdebstrap:test qemu-s390x-static:test" \
+  "the rules and both readers cross-built for big-endian s390x, their tests under qemu" \
+  run_s390x
+stage deb "mmdebstrap:test sbuild:test autopkgtest:test lintian:test" \
+  "the Debian source package built by sbuild in a clean bookworm chroot, lintian, its autopkgtest" \
+  "bash packaging/check_deb.sh"
+stage windows "$windows_needs" \
+  "the Windows programs, folder and setup program cross-built, and every Windows test under Wine" \
+  run_windows
+stage windows-dutch "$windows_needs" \
+  "the Windows tests labelled locale once more under nl_NL.UTF-8, where Wine speaks Dutch" \
+  run_windows_dutch
+stage reproducible "$windows_needs reprotest:test diffoscope:test faketime:test disorderfs:test mmdebstrap:test" \
+  "reprotest's two builds of the Debian package and of the Windows artefacts the same, and the download the tested build" \
+  run_reproducible
 
-# The Windows programs, their folder and installer, cross-built with mingw-w64 and a Qt for
-# Windows (built once where no prebuilt one lies beside the clone), their tests and the
-# unpacked folder run under Wine.
-bash scripts/build-qt-windows.sh --if-needed
-cmake --preset windows >/dev/null
-cmake --build --preset windows --parallel "$jobs"
-ctest --preset windows --parallel "$jobs"
-# Once more as a Dutch player's machine runs them, where Wine gives the system's texts in Dutch.
-LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$jobs"
-# What a player downloads (scripts/windows.sh: the same build without the tests) is what was
-# tested, byte for byte.
-cmake --preset windows-package >/dev/null
-cmake --build --preset windows-package --parallel "$jobs"
-if ! cmp build/windows/SHA256SUMS build/windows-package/SHA256SUMS; then
-  echo "the Windows zip and setup program built without the tests differ from the tested ones:" >&2
-  diff build/windows/SHA256SUMS build/windows-package/SHA256SUMS >&2
-  exit 1
-fi
-# The Debian package and the Windows artefacts built twice more by reprotest, from the last
-# commit, under every variation that holds here: the same byte for byte.
-if git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
-  JOBS="$jobs" bash scripts/check-reproducible.sh
-else
-  echo "not a git clone: the reproducibility check, which builds from the last commit, is left out" >&2
-fi
+usage() {
+  echo "usage: $0 [--list] [STAGE...]; the stages: ${names[*]}"
+}
+list() {
+  local i item shown
+  for i in "${!names[@]}"; do
+    shown=()
+    for item in ${needs[$i]}; do
+      shown+=("${item%:*} (${item##*:})")
+    done
+    printf '%s\n  checks: %s\n  needs:  %s\n' "${names[$i]}" "${abouts[$i]}" "$(printf '%s, ' "${shown[@]}" | sed 's/, $//')"
+  done
+  echo "(the words in brackets are the install roles of scripts/install-deps.sh that bring each)"
+}
 
-cmake --preset ci >/dev/null
-cmake --build --preset ci --parallel "$jobs"
-ctest --preset ci --parallel "$jobs"
+# --- The command line -----------------------------------------------------------------
+wanted=()
+for argument in "$@"; do
+  case $argument in
+  --list)
+    list
+    exit 0
+    ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  *)
+    if [[ " ${names[*]} " != *" $argument "* ]]; then
+      echo "$0: unknown stage '$argument'; the stages: ${names[*]}" >&2
+      exit 2
+    fi
+    wanted+=("$argument")
+    ;;
+  esac
+done
+((${#wanted[@]} > 0)) || wanted=("${names[@]}")
+
+# --- Running them ----------------------------------------------------------------------
+# What a stage needs that is not here, as "tool (install role ROLE), " items.
+missing_of() { # needs
+  local item tool role
+  for item in $1; do
+    tool=${item%:*} role=${item##*:}
+    if [[ $tool == /* ]]; then
+      [[ -e $tool ]] || printf '%s (install role %s), ' "$tool" "$role"
+    else
+      command -v "$tool" >/dev/null 2>&1 || printf '%s (install role %s), ' "$tool" "$role"
+    fi
+  done
+}
+# A note a stage leaves for the summary, such as a part left out and why.
+note() {
+  echo "$*" >>"$notes"
+}
+# The stage's tests, as "passed failed", from its log: ctest's closing lines added up, or the
+# script's ok: and FAIL: lines, or else the stage itself as one check.
+counts_of() { # log status
+  local log=$1 status=$2 passed=0 failed=0 total lost
+  if grep -qE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log"; then
+    while read -r lost total; do
+      passed=$((passed + total - lost)) failed=$((failed + lost))
+    done < <(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log")
+  elif grep -qE '^(ok|FAIL): ' "$log"; then
+    passed=$(grep -cE '^ok: ' "$log" || true) failed=$(grep -cE '^FAIL: ' "$log" || true)
+  elif ((status == 0)); then
+    passed=1
+  fi
+  # A stage that failed outside its tests (a build, a missing tool) counts once more as failed.
+  ((status == 0 || failed > 0)) || failed=1
+  echo "$passed $failed"
+}
+# What failed, for the summary: ctest's failed tests, else a script's FAIL: lines, else the
+# build's failed step or the last line.
+failures_of() { # log
+  local log=$1 found
+  found=$(sed -n '/^The following tests FAILED:/,/^Errors while running CTest/p' "$log" |
+    sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+).*/\1/p' | awk '!seen[$0]++' |
+    awk '{ if (NR <= 8) names = names (NR > 1 ? " " : "") $0 } END { if (NR > 8) names = names " and " NR - 8 " more"; if (NR) print names }')
+  [[ -n $found ]] || found=$(sed -nE 's/^FAIL: (.*)/\1/p' "$log" | head -n 3 | paste -sd ';')
+  [[ -n $found ]] || found=$(sed -nE 's/^FAILED: (.*)/build: \1/p' "$log" | head -n 1)
+  [[ -n $found ]] || found=$(grep -v '^[[:space:]]*$' "$log" | tail -n 1)
+  echo "$found"
+}
+clock() { # seconds
+  printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
+}
+
+mkdir -p "$logs"
+notes=$(mktemp)
+trap 'rm -f "$notes"' EXIT
+# Installs whatever the tests lack; where that cannot be done (no root), each stage still
+# checks for its own tools and fails naming the missing ones.
+bash scripts/install-deps.sh test ||
+  echo "the install role test could not be completed; a stage whose tools are missing fails" >&2
+
+rows=() total_passed=0 total_failed=0 broken=""
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  [[ " ${wanted[*]} " == *" $name "* ]] || continue
+  if [[ -n $broken ]]; then
+    rows+=("$name|-|left out: stage $broken failed")
+    continue
+  fi
+  log=$logs/$name.log
+  : >"$notes"
+  echo "=== stage $name: ${abouts[$i]}"
+  started=$SECONDS
+  missing=$(missing_of "${needs[$i]}")
+  set +e
+  if [[ -n $missing ]]; then
+    echo "missing: ${missing%, }; bash scripts/install-deps.sh ROLE installs a role" | tee "$log" >&2
+    status=2
+  else
+    (
+      set -e
+      eval "${commands[$i]}"
+    ) 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+  fi
+  set -e
+  took=$((SECONDS - started))
+  read -r passed failed < <(counts_of "$log" "$status")
+  total_passed=$((total_passed + passed)) total_failed=$((total_failed + failed))
+  extra=$(paste -sd ';' "$notes")
+  if ((status == 0)); then
+    rows+=("$name|$(clock "$took")|passed ($passed)${extra:+; $extra}")
+  else
+    broken=$name
+    rows+=("$name|$(clock "$took")|failed ($failed of $((passed + failed))): $(failures_of "$log"); log: ${log#"$root"/}")
+  fi
+done
+
+echo
+echo "=== summary"
+printf '%s\n' "stage|time|outcome" "${rows[@]}" | awk -F'|' '{ printf "%-14s %-8s %s\n", $1, $2, $3 }'
+echo "$total_passed passed, $total_failed failed"
+[[ -z $broken ]]

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Checks the test command's handling of its stages: an unknown stage, the list, a stage whose tool is missing, and the stop at the first failing stage with its summary.
+#
+# Usage: test_command_test.sh SOURCE_DIR
+# scripts/test.sh runs from a copy in a scratch tree, beside a stand-in install script that
+# notes each call, and with a PATH of a few plain tools, so that no build or install happens.
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+source "$source_dir/tests/support/counted_failures.sh"
+export LC_ALL=C.UTF-8
+
+tree="$work/a tree ü"
+mkdir -p "$tree/scripts" "$work/bin"
+cp "$source_dir/scripts/test.sh" "$tree/scripts/test.sh"
+printf '#!/usr/bin/env bash\necho "$*" >>"%s/installed"\n' "$work" >"$tree/scripts/install-deps.sh"
+# The tools the command itself uses, and none that a stage needs.
+for tool in bash env sed awk grep tee paste mktemp rm mkdir cat tr cut head tail nproc sort dirname; do
+  ln -s "$(command -v "$tool")" "$work/bin/$tool"
+done
+run() { # stdout stderr args...
+  local out=$1 err=$2
+  shift 2
+  set +e
+  PATH=$work/bin bash "$tree/scripts/test.sh" "$@" >"$out" 2>"$err"
+  status=$?
+  set -e
+}
+
+# --- The list ------------------------------------------------------------------------
+run "$work/list.out" "$work/list.err" --list
+[[ $status -eq 0 ]] || fail "--list exited with $status"
+mapfile -t stages < <(grep -E '^[a-z0-9-]+$' "$work/list.out")
+((${#stages[@]} >= 2)) || fail "--list named ${#stages[@]} stages"
+checks=$(grep -c '^  checks: .' "$work/list.out" || true)
+needs=$(grep -cE '^  needs: +.+ \((build|play|windows|test)\)' "$work/list.out" || true)
+if [[ $checks -eq ${#stages[@]} && $needs -eq ${#stages[@]} ]]; then
+  ok "--list says what each of its ${#stages[@]} stages checks and needs, with each tool's role"
+else
+  fail "--list: ${#stages[@]} stages, $checks with what they check, $needs with what they need"
+fi
+[[ ! -e $work/installed ]] || fail "--list ran the install script"
+
+# --- An unknown stage ----------------------------------------------------------------
+run "$work/unknown.out" "$work/unknown.err" "${stages[0]}" no-such-stage
+line=$(cat "$work/unknown.err")
+if [[ $status -eq 2 && $(wc -l <"$work/unknown.err") -eq 1 && ! -s $work/unknown.out && $line == *no-such-stage*"${stages[*]}"* ]]; then
+  ok "an unknown stage: one line naming the stages, exit status 2"
+else
+  fail "an unknown stage: exit status $status, output: $(cat "$work/unknown.out" "$work/unknown.err")"
+fi
+[[ ! -e $work/installed && ! -e $tree/build ]] || fail "an unknown stage ran something before the error"
+
+# --- A missing tool, and the stop at the first failing stage --------------------------
+# The first two stages, named in the wrong order: they run in the command's order, the first
+# fails for want of cmake, and the second is left out.
+run "$work/missing.out" "$work/missing.err" "${stages[1]}" "${stages[0]}"
+[[ $status -eq 1 ]] || fail "a missing tool: exit status $status, not 1"
+[[ -s $work/installed ]] || fail "the stages ran without the install script first"
+summary=$(sed -n '/^=== summary$/,$p' "$work/missing.out")
+if grep -qE "^${stages[0]} +[0-9]+m[0-9]{2}s +failed .*missing: .*cmake \(install role build\).*log: build/test-logs/${stages[0]}\.log" <<<"$summary"; then
+  ok "the stage lacking cmake failed, naming it, its install role and the stage's log"
+else
+  fail "the stage lacking cmake, in the summary: $summary"
+fi
+if grep -qE "^${stages[1]} +- +left out: stage ${stages[0]} failed" <<<"$summary"; then
+  ok "the stage after it was left out, saying why"
+else
+  fail "the stage after the failed one, in the summary: $summary"
+fi
+if [[ $(tail -n 1 "$work/missing.out") == "0 passed, 1 failed" ]]; then
+  ok "the run's last line counts the missing tool's stage as failed, none as passed"
+else
+  fail "the run's last line: $(tail -n 1 "$work/missing.out")"
+fi
+
+if ((failures > 0)); then
+  echo "$failures check(s) of the test command failed" >&2
+  exit 1
+fi
