@@ -145,8 +145,21 @@ stage s390x "cmake:build ninja:build s390x-linux-gnu-g++:test mmdebstrap:test qe
 stage deb "mmdebstrap:test sbuild:test autopkgtest:test lintian:test" \
   "the Debian source package built by sbuild in a clean bookworm chroot, lintian, its autopkgtest" \
   "bash packaging/check_deb.sh"
-stage windows "$windows_needs" \
-  "the Windows programs, folder and setup program cross-built, and every Windows test under Wine" \
+# Debian 13 (Qt 6.8) and unstable (Qt 6.11), each in chroots of its own: the package, then
+# the display tests against what it ships (without the package first, the tree's programs).
+for suite in trixie sid; do
+  stage deb-$suite "mmdebstrap:test sbuild:test autopkgtest:test unshare:test" \
+    "the Debian source package built by sbuild in a clean $suite chroot, that suite's lintian and its autopkgtest" \
+    "bash packaging/check_deb.sh $suite"
+  stage display-$suite "mmdebstrap:test unshare:test" \
+    "the X11, Wayland and AT-SPI tests in a $suite chroot, on the programs its package ships" \
+    "bash packaging/check_display.sh $suite"
+done
+stage newcomer-trixie "mmdebstrap:test unshare:test" \
+  "the install roles through apt in a fresh Debian 13, then scripts/play.sh's build started there" \
+  "bash packaging/check_newcomer.sh trixie"
+stage windows "$windows_needs mmdebstrap:test unshare:test" \
+  "the Windows programs, folder and setup program cross-built, every Windows test under Wine, and the screen reader's view under Debian 13's Wine 10" \
   run_windows
 stage windows-dutch "$windows_needs" \
   "the Windows tests labelled locale once more under nl_NL.UTF-8, where Wine speaks Dutch" \
