@@ -7,7 +7,7 @@ import pyatspi
 
 # The round's helpers are imported from beside this script; the clone stays as it was.
 sys.dont_write_bytecode = True
-from atspi_round import Failure, Game, children, expect, has_state, press, text_of, wait_for  # noqa: E402 - after the bytecode switch
+from atspi_round import Failure, Game, children, expect, has_state, press, run, text_of, wait_for  # noqa: E402 - after the bytecode switch
 
 # What each refused text would have put in an input.
 REFUSED_TEXT = "kapel"
@@ -159,19 +159,5 @@ def play(pid, word):
     game.dismiss(box)
 
 
-def main():
-    pid, word = int(sys.argv[1]), sys.argv[2]
-    try:
-        play(pid, word)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    except Exception as error:  # noqa: BLE001 - a bus error outside any wait is a failure too
-        print(f"FAIL: {type(error).__name__}: {error}", file=sys.stderr)
-        return 1
-    print("nothing pressed or set during a message reached the game")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(play, "nothing pressed or set during a message reached the game"))

@@ -263,19 +263,20 @@ def play(pid, word):
     game.dismiss(box)
 
 
-def main():
+def run(playing, done):
+    """Plays against the game named on the command line; the exit status for its test."""
     pid, word = int(sys.argv[1]), sys.argv[2]
     try:
-        play(pid, word)
+        playing(pid, word)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     except Exception as error:  # noqa: BLE001 - a bus error outside any wait is a failure too
         print(f"FAIL: {type(error).__name__}: {error}", file=sys.stderr)
         return 1
-    print("the round was played through AT-SPI")
+    print(done)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(play, "the round was played through AT-SPI"))
