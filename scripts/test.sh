@@ -303,6 +303,6 @@ done
 
 echo
 echo "=== summary"
-printf '%s\n' "stage|time|outcome" "${rows[@]}" | awk -F'|' '{ printf "%-14s %-8s %s\n", $1, $2, $3 }'
+printf '%s\n' "stage|time|outcome" "${rows[@]}" | awk -F'|' '{ printf "%-16s %-8s %s\n", $1, $2, $3 }'
 echo "$total_passed passed, $total_failed failed"
 [[ -z $broken ]]
