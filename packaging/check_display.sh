@@ -33,11 +33,7 @@ suite_chroot_usable || exit 2
 
 out=$root/build/display-$suite
 debian=$root/build/debian-$suite
-chroot=$out/chroot
-suite_chroot_remove "$chroot"
-rm -rf "$out"
-mkdir -p "$out"
-trap 'suite_chroot_remove "$chroot"' EXIT
+suite_chroot_fresh_out "$out"
 started=$SECONDS
 
 # The build's packages from the play role, GoogleTest, and the display tools of the test role.

@@ -30,11 +30,7 @@ failures=0
 source "$root/tests/support/counted_failures.sh"
 
 out=$root/build/newcomer-$suite
-chroot=$out/chroot
-suite_chroot_remove "$chroot"
-rm -rf "$out"
-mkdir -p "$out"
-trap 'suite_chroot_remove "$chroot"' EXIT
+suite_chroot_fresh_out "$out"
 started=$SECONDS
 
 if ! suite_chroot_unpack "$suite" "$chroot" >/dev/null; then

@@ -90,3 +90,13 @@ suite_chroot_remove() { # DIR
   [[ -d $1 ]] && rm -rf --one-file-system -- "$1"
   return 0
 }
+
+# Makes OUT afresh for one check, with the chroot's folder OUT/chroot (in $chroot), and
+# removes that chroot however the script ends, so that no unpacked system is left behind.
+suite_chroot_fresh_out() { # OUT
+  chroot=$1/chroot
+  suite_chroot_remove "$chroot"
+  rm -rf "$1"
+  mkdir -p "$1"
+  trap 'suite_chroot_remove "$chroot"' EXIT
+}
