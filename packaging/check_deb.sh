@@ -105,7 +105,9 @@ else
 fi
 (cd "$out" && sha256sum -- *.dsc *.orig.tar.* *.debian.tar.* *.deb >SHA256SUMS)
 
+# Its path stays free of blanks, as autopkgtest's unshare server needs of the tarball's below.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vijfraad-deb.XXXXXX")
+[[ $scratch != *[[:space:]]* ]] || { rm -rf "$scratch" && scratch=$(mktemp -d /tmp/vijfraad-deb.XXXXXX); }
 checker=$out/checker
 trap 'suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
 
@@ -349,9 +351,13 @@ fi
 # --- autopkgtest ----------------------------------------------------------------------
 # The built package installed in a throwaway copy of the chroot (autopkgtest's unshare
 # server), with the source tree's debian/tests; the chroot's package lists are fetched first.
+# That server puts the tarball's path into a shell command unquoted, so a cache below a
+# folder with a blank in its name is reached through a link of a plain name.
+ln -s "$tarball" "$scratch/$suite-$arch.tar"
 set +e
 timed "autopkgtest" autopkgtest --output-dir="$out/autopkgtest" --setup-commands='apt-get -q update' \
-  "$deb" "$out/source/vijfraad-${version%-*}/" -- unshare --release "$suite" --arch="$arch" --tarball "$tarball" \
+  "$deb" "$out/source/vijfraad-${version%-*}/" -- unshare --release "$suite" --arch="$arch" \
+  --tarball "$scratch/$suite-$arch.tar" \
   >"$out/autopkgtest.log" 2>&1
 autopkgtest_status=$?
 set -e

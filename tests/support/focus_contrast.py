@@ -37,9 +37,19 @@ control, left, scale = area(sys.argv[3]), area(sys.argv[4]), float(sys.argv[5])
 reach = math.ceil(3 * scale) + 1
 target, former = around(control, reach), around(left, reach)
 contrasting = elsewhere = 0
+# Only the rows and pixels whose bytes differ are turned into colours: a focus move changes
+# a few hundred of the window's pixels, and reading every one took seconds a dump.
+step, row_bytes = after.step, after.width * after.step
 for j in range(after.height):
+    start = j * after.bytes_per_line
+    now_row, then_row = after.pixels[start:start + row_bytes], before.pixels[start:start + row_bytes]
+    if now_row == then_row:
+        continue
     for i in range(after.width):
+        if now_row[i * step:(i + 1) * step] == then_row[i * step:(i + 1) * step]:
+            continue
         now, then = after.colour(i, j), before.colour(i, j)
+        # The bytes beyond the colour masks (a padding byte) may differ alone.
         if now == then:
             continue
         if inside(target, i, j):
