@@ -5,14 +5,13 @@
 # SUITE is trixie or sid (bookworm's are the host's own, run by the ci preset). A chroot of the
 # suite (packaging/suite_chroot.sh, which needs root) gets the build dependencies and the
 # display servers: Xvfb, openbox, Weston, D-Bus and AT-SPI all run inside it. The source tree
-# is the source package packaging/check_deb.sh SUITE made in build/debian-SUITE/; the tests
-# are built from it with Debian's build flags, as the package is, and then, since the test
-# scripts take the programs' paths, the package's own programs, installed in the chroot from
-# build/debian-SUITE/, stand in for the tree's three: the helpers (x11_dock, x11_close_window)
-# stay the tree's. Without a built package (check_deb.sh SUITE not run) the tree's programs
-# are tested, and the log says so.
-# On sid the three programs are also built once with every Qt interface deprecated up to that
-# Qt hidden (VIJFRAAD_QT_DISABLE_DEPRECATED).
+# is the source package packaging/check_deb.sh SUITE made in build/debian-SUITE/, configured
+# with Debian's build flags as the package is; only what the tests' commands name is built,
+# the helpers (x11_dock, x11_close_window), since the package's own programs, installed in
+# the chroot from build/debian-SUITE/, stand in for the tree's three. Without a built package
+# (check_deb.sh SUITE not run) the tree's programs are built and tested, and the log says so.
+# On sid the three programs are built in any case, with every Qt interface deprecated up to
+# that Qt hidden (VIJFRAAD_QT_DISABLE_DEPRECATED).
 # Everything lands in build/display-SUITE/: the build, its Testing/ log and this run's logs.
 # JOBS caps the build's and the tests' parallel jobs (default 4).
 # Exit status: 0 all passed, 1 a test or step failed (a suite whose mirror cannot be reached,
@@ -76,23 +75,64 @@ in_chroot() {
     ${deb:+--bind "$(dirname "$deb")" /srv/debian} -- "$@"
 }
 
-# The tests as the package's build makes them, with Debian's flags for its hardening.
-# shellcheck disable=SC2016 # (the chroot's shell expands them)
-# Its arguments: the build folder, then CMake settings of its own.
-build_script='
-  folder=$1
-  shift
-  eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-  cmake -S /srv/source -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=None \
-    -DVIJFRAAD_BENCH=OFF -DVIJFRAAD_TESTS=ON "$@"
-  cmake --build "$folder" --parallel "$JOBS"'
+# The labels of the tests that need an X server, a Wayland compositor or the accessibility bus,
+# but those of the project's own scripts (label scripts): startup_check installs the tree, whose
+# install rules rewrite the RPATH the tree's own programs carry, not the package's, and
+# check_deb.sh runs that start-up check on the package in the suite itself.
+labels='^(x11|wayland|a11y)$' left_out='^scripts$'
+
+# Configured as the package's build is, with Debian's flags for its hardening, but only what
+# those tests run is built: each file their commands name that the build makes (the helpers,
+# such as x11_dock), and the three programs only where no package stands in for them. On sid
+# the programs are built even so, with every Qt interface deprecated up to that Qt hidden
+# (VIJFRAAD_QT_DISABLE_DEPRECATED), so that a use of one fails the build.
+cat >"$out/build.sh" <<'SCRIPT'
+# Configures /srv/source in FOLDER and builds what the display tests run; PROGRAMS yes or no.
+set -euo pipefail
+folder=$1 programs=$2 labels=$3 left_out=$4
+shift 4
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+cmake -S /srv/source -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=None \
+  -DVIJFRAAD_BENCH=OFF -DVIJFRAAD_TESTS=ON "$@"
+made=$(ninja -C "$folder" -t targets all | sed 's/: [^:]*$//')
+mapfile -t targets < <(ctest --test-dir "$folder" --show-only=json-v1 --label-regex "$labels" --label-exclude "$left_out" |
+  python3 -c '
+import json, os, sys
+folder, made, programs = sys.argv[1], set(sys.argv[2].split("\n")), sys.argv[3] == "yes"
+named = {os.path.relpath(argument, folder) for test in json.load(sys.stdin)["tests"]
+         for argument in test.get("command", []) if argument.startswith(folder + "/")}
+skipped = set() if programs else {f"{p}/{p}" for p in ("wordduel", "imageview", "imagepane")}
+print("\n".join(sorted((named & made) - skipped)))' "$folder" "$made" "$programs")
+((${#targets[@]} > 0)) || { echo "the display tests name nothing this build makes" >&2; exit 1; }
+if [[ $programs == yes ]]; then
+  for program in wordduel imageview imagepane; do
+    [[ " ${targets[*]} " == *" $program/$program "* ]] || targets+=("$program/$program")
+  done
+fi
+echo "building ${targets[*]}"
+cmake --build "$folder" --parallel "$JOBS" --target "${targets[@]}"
+SCRIPT
+
+programs=no settings=()
+[[ -n $deb ]] || programs=yes
+if [[ $suite == sid ]]; then
+  programs=yes settings+=(-DVIJFRAAD_QT_DISABLE_DEPRECATED=ON)
+fi
 step=$SECONDS
-if ! in_chroot bash -ec "$build_script" build /srv/out/build >"$out/build.log" 2>&1; then
+if ! in_chroot bash /srv/out/build.sh /srv/out/build "$programs" "$labels" "$left_out" "${settings[@]}" \
+  >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log" >&2
-  echo "FAIL: the tests do not build in $suite (log: ${out#"$root"/}/build.log)" >&2
+  if [[ $suite == sid ]] && grep -q 'deprecated' "$out/build.log"; then
+    echo "FAIL: the programs use interfaces that $suite's Qt deprecates (log: ${out#"$root"/}/build.log)" >&2
+  else
+    echo "FAIL: what the display tests run does not build in $suite (log: ${out#"$root"/}/build.log)" >&2
+  fi
   exit 1
 fi
-echo "the build in $suite took $((SECONDS - step)) s"
+echo "the build in $suite took $((SECONDS - step)) s: $(grep '^building ' "$out/build.log")"
+if [[ $suite == sid ]]; then
+  echo "ok: the programs build in $suite with $(grep -o "Qt's interfaces deprecated up to [0-9.]*" "$out/build.log") hidden"
+fi
 
 if [[ -n $deb ]]; then
   # shellcheck disable=SC2016 # (the chroot's shell expands them)
@@ -110,12 +150,8 @@ fi
 
 failures=0
 step=$SECONDS
-# The labels of the tests that need an X server, a Wayland compositor or the accessibility bus,
-# but those of the project's own scripts (label scripts): startup_check installs the tree, whose
-# install rules rewrite the RPATH the tree's own programs carry, not the package's, and
-# check_deb.sh runs that start-up check on the package in the suite itself.
 if in_chroot ctest --test-dir /srv/out/build --output-on-failure --no-tests=error \
-  --label-regex '^(x11|wayland|a11y)$' --label-exclude '^scripts$' --parallel "$jobs" >"$out/ctest.log" 2>&1; then
+  --label-regex "$labels" --label-exclude "$left_out" --parallel "$jobs" >"$out/ctest.log" 2>&1; then
   echo "ok: $(grep -E '^[0-9]+% tests passed' "$out/ctest.log") in $suite, on $tested"
 else
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Not Run|Exception)' "$out/ctest.log" >&2 || true
@@ -123,21 +159,6 @@ else
   failures=$((failures + 1))
 fi
 echo "the display tests in $suite took $((SECONDS - step)) s"
-
-# The newest Qt's deprecations: the three programs built with every interface deprecated up
-# to it hidden (VIJFRAAD_QT_DISABLE_DEPRECATED), so that a use of one fails the build.
-if [[ $suite == sid ]]; then
-  step=$SECONDS
-  if in_chroot bash -ec "$build_script" build /srv/out/deprecated \
-    -DVIJFRAAD_TESTS=OFF -DVIJFRAAD_QT_DISABLE_DEPRECATED=ON >"$out/deprecated.log" 2>&1; then
-    echo "ok: the programs build in $suite with $(grep -o "Qt's interfaces deprecated up to [0-9.]*" "$out/deprecated.log") hidden"
-  else
-    grep -E 'error|FAILED' "$out/deprecated.log" | head -n 20 >&2
-    echo "FAIL: the programs use interfaces that $suite's Qt deprecates (log: ${out#"$root"/}/deprecated.log)" >&2
-    failures=$((failures + 1))
-  fi
-  echo "the build without Qt's deprecated interfaces took $((SECONDS - step)) s"
-fi
 
 if ((failures > 0)); then
   exit 1

@@ -68,14 +68,18 @@ run_s390x() {
   cmake --build --preset s390x --parallel "$jobs"
   ctest --preset s390x --parallel "$jobs"
 }
+# The Wine tests spend most of their time waiting on Wine and their X servers (wine_contrast
+# computes for 90 of its 220 s), so twice as many run at once as there are cores; the one
+# that times the splash runs alone (tests/windows/CMakeLists.txt).
+wine_jobs=$((2 * jobs))
 run_windows() {
   windows_build
-  ctest --preset windows --parallel "$jobs"
+  ctest --preset windows --parallel "$wine_jobs"
 }
 # Only the tests labelled locale: those whose outcome can hang on the player's language.
 run_windows_dutch() {
   windows_build
-  LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$jobs" -L '^locale$'
+  LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$wine_jobs" -L '^locale$'
 }
 # reprotest's two builds of each kind; and what a player downloads (the windows-package
 # build, without the tests) is what was tested, byte for byte: reprotest's first Windows
