@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian source package with sbuild in a clean chroot of one Debian suite, as a build daemon would, and checks what it makes: debian/copyright against licensecheck, lintian --pedantic on the .dsc, the .changes and the .deb, the programs' hardening, strip and start, no path shared with another package of that suite, and the autopkgtest on the built package.
 #
-# Usage: check_deb.sh [SUITE]
+# Usage: check_deb.sh [--chroots-only] [SUITE]
 # SUITE is bookworm (the default), trixie or sid. Everything lands in build/debian/ for
 # bookworm (reprotest's and the other checks' folder) and in build/debian-SUITE/ for the
 # others, made afresh: the source package (from this clone's files,
@@ -27,16 +27,32 @@ cd "$root"
 # to /dev/null in autopkgtest's testbed.
 umask 022
 jobs=${JOBS:-$(nproc)}
+chroots_only=false
+if [[ ${1:-} == --chroots-only ]]; then
+  chroots_only=true
+  shift
+fi
 suite=${1:-bookworm}
 case $suite in
   bookworm) out=$root/build/debian ;;
   trixie | sid) out=$root/build/debian-$suite ;;
   *)
-    echo "usage: $0 [SUITE]: SUITE is bookworm, trixie or sid, not \"$suite\"" >&2
+    echo "usage: $0 [--chroots-only] [SUITE]: SUITE is bookworm, trixie or sid, not \"$suite\"" >&2
     exit 2
     ;;
 esac
 programs=(wordduel imageview imagepane)
+# The checkers a newer suite's chroot gets (see "The suite's checkers" below).
+checkers=(lintian blhc appstream xvfb xdotool x11-utils)
+[[ $suite != sid ]] || checkers+=(apt-file)
+
+# With --chroots-only, the suite's chroots alone are made (or found cached), and nothing else
+# is done: scripts/test.sh has them made in the background before the stage comes.
+if $chroots_only; then
+  bash "$root/packaging/debian_chroot.sh" "$suite" >/dev/null
+  [[ $suite == bookworm ]] || bash "$root/packaging/debian_chroot.sh" "$suite" "${checkers[@]}" >/dev/null
+  exit 0
+fi
 source "$root/packaging/suite_chroot.sh"
 source "$root/packaging/appstream_passes.sh"
 
@@ -120,12 +136,8 @@ trap 'suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
 # the package is uploaded and where another package's new file would stop it; a released
 # suite such as trixie takes new packages only through its point releases, which unstable's
 # archive has seen first, so its own Contents index is left out.
-checkers=(lintian blhc appstream xvfb xdotool x11-utils)
 contents=true
-case $suite in
-  sid) checkers+=(apt-file) ;;
-  trixie) contents=false ;;
-esac
+[[ $suite != trixie ]] || contents=false
 if [[ $suite == bookworm ]]; then
   in_suite() { "$@"; }
   suite_path() { echo "$1"; }

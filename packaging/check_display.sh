@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the display-server tests that guard what Qt changes between releases (the work area, focus, dialog, Wayland and accessibility tests) in a chroot of a newer Debian, on the programs its Debian package ships.
 #
-# Usage: check_display.sh SUITE
+# Usage: check_display.sh [--chroots-only] SUITE
 # SUITE is trixie or sid (bookworm's are the host's own, run by the ci preset). A chroot of the
 # suite (packaging/suite_chroot.sh, which needs root) gets the build dependencies and the
 # display servers: Xvfb, openbox, Weston, D-Bus and AT-SPI all run inside it. The source tree
@@ -22,10 +22,27 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 umask 022
 jobs=${JOBS:-4}
+chroots_only=false
+if [[ ${1:-} == --chroots-only ]]; then
+  chroots_only=true
+  shift
+fi
 suite=${1:-}
 if [[ $suite != trixie && $suite != sid ]]; then
-  echo "usage: $0 SUITE: SUITE is trixie or sid, not \"$suite\"" >&2
+  echo "usage: $0 [--chroots-only] SUITE: SUITE is trixie or sid, not \"$suite\"" >&2
   exit 2
+fi
+
+# The build's packages from the play role, GoogleTest, and the display tools of the test role.
+mapfile -t packages < <(bash "$root/scripts/install-deps.sh" --list play)
+packages+=(libgtest-dev libgmock-dev
+  xvfb xdotool x11-utils x11-apps xclip openbox weston qt6-wayland
+  dbus at-spi2-core python3-pyatspi procps)
+# With --chroots-only, the chroot alone is made (or found cached), for scripts/test.sh to have
+# it ready before the stage comes.
+if $chroots_only; then
+  bash "$root/packaging/debian_chroot.sh" "$suite" "${packages[@]}" >/dev/null
+  exit 0
 fi
 source "$root/packaging/suite_chroot.sh"
 suite_chroot_usable || exit 2
@@ -35,11 +52,6 @@ debian=$root/build/debian-$suite
 suite_chroot_fresh_out "$out"
 started=$SECONDS
 
-# The build's packages from the play role, GoogleTest, and the display tools of the test role.
-mapfile -t packages < <(bash "$root/scripts/install-deps.sh" --list play)
-packages+=(libgtest-dev libgmock-dev
-  xvfb xdotool x11-utils x11-apps xclip openbox weston qt6-wayland
-  dbus at-spi2-core python3-pyatspi procps)
 if ! suite_chroot_unpack "$suite" "$chroot" "${packages[@]}" >/dev/null; then
   echo "FAIL: no $suite chroot for the display tests" >&2
   exit 1

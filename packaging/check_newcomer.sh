@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tries the README's set-up as a newcomer on a fresh Debian 13 would: every install role through apt, then scripts/play.sh's build, and the game seen running past its start picture.
 #
-# Usage: check_newcomer.sh SUITE
+# Usage: check_newcomer.sh [--chroots-only] SUITE
 # SUITE is trixie (Debian 12's own set-up is this machine's). In a fresh chroot of the suite
 # (packaging/suite_chroot.sh, which needs root) holding a copy of this clone's files:
 # - the windows and test roles' package lists (scripts/install-deps.sh --list) go through
@@ -19,10 +19,21 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 umask 022
+chroots_only=false
+if [[ ${1:-} == --chroots-only ]]; then
+  chroots_only=true
+  shift
+fi
 suite=${1:-}
 if [[ $suite != trixie ]]; then
-  echo "usage: $0 SUITE: SUITE is trixie, not \"$suite\"" >&2
+  echo "usage: $0 [--chroots-only] SUITE: SUITE is trixie, not \"$suite\"" >&2
   exit 2
+fi
+# With --chroots-only, the fresh suite's tarball alone is made (or found cached), for
+# scripts/test.sh to have it ready before the stage comes.
+if $chroots_only; then
+  bash "$root/packaging/debian_chroot.sh" "$suite" >/dev/null
+  exit 0
 fi
 source "$root/packaging/suite_chroot.sh"
 suite_chroot_usable || exit 2

@@ -126,9 +126,11 @@ run_reproducible() {
 # --- The stages, in the order a full run takes them -------------------------------------
 # One entry a stage: its name, what it needs (each a command, or a file from /, with the
 # install role of scripts/install-deps.sh that brings it), what it checks, and its command.
-names=() needs=() abouts=() commands=()
-stage() { # name needs about command
-  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4")
+# A stage that works in chroots of packaging/debian_chroot.sh names, last, the command that
+# makes them alone (see "The chroots, made ahead" below).
+names=() needs=() abouts=() commands=() chroot_makers=()
+stage() { # name needs about command [chroot maker]
+  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4") chroot_makers+=("${5:-}")
 }
 linux_needs="cmake:build ninja:build g++:play /usr/include/gtest/gtest.h:test /usr/include/benchmark/benchmark.h:test"
 windows_needs="cmake:build ninja:build x86_64-w64-mingw32-g++-posix:windows makensis:windows icotool:windows \
@@ -148,23 +150,23 @@ stage s390x "cmake:build ninja:build s390x-linux-gnu-g++:test mmdebstrap:test qe
   run_s390x
 stage deb "mmdebstrap:test sbuild:test autopkgtest:test lintian:test" \
   "the Debian source package built by sbuild in a clean bookworm chroot, lintian, its autopkgtest" \
-  "bash packaging/check_deb.sh"
+  "bash packaging/check_deb.sh" "bash packaging/check_deb.sh --chroots-only"
 # Debian 13 (Qt 6.8) and unstable (Qt 6.11), each in chroots of its own: the package, then
 # the display tests against what it ships (without the package first, the tree's programs).
 for suite in trixie sid; do
   stage deb-$suite "mmdebstrap:test sbuild:test autopkgtest:test unshare:test" \
     "the Debian source package built by sbuild in a clean $suite chroot, that suite's lintian and its autopkgtest" \
-    "bash packaging/check_deb.sh $suite"
+    "bash packaging/check_deb.sh $suite" "bash packaging/check_deb.sh --chroots-only $suite"
   stage display-$suite "mmdebstrap:test unshare:test" \
     "the X11, Wayland and AT-SPI tests in a $suite chroot, on the programs its package ships" \
-    "bash packaging/check_display.sh $suite"
+    "bash packaging/check_display.sh $suite" "bash packaging/check_display.sh --chroots-only $suite"
 done
 stage newcomer-trixie "mmdebstrap:test unshare:test" \
   "the install roles through apt in a fresh Debian 13, then scripts/play.sh's build started there" \
-  "bash packaging/check_newcomer.sh trixie"
+  "bash packaging/check_newcomer.sh trixie" "bash packaging/check_newcomer.sh --chroots-only trixie"
 stage windows "$windows_needs mmdebstrap:test unshare:test" \
   "the Windows programs, folder and setup program cross-built, every Windows test under Wine, and the screen reader's view under Debian 13's Wine 10" \
-  run_windows
+  run_windows "bash tests/windows/wine10_screen_reader_test.sh --chroots-only ."
 stage windows-dutch "$windows_needs" \
   "the Windows tests labelled locale once more under nl_NL.UTF-8, where Wine speaks Dutch" \
   run_windows_dutch
@@ -262,11 +264,29 @@ clock() { # seconds
 
 mkdir -p "$logs"
 notes=$(mktemp)
-trap 'rm -f "$notes"' EXIT
+maker_pid=
+trap '[[ -z $maker_pid ]] || kill -- -"$maker_pid" 2>/dev/null; rm -f "$notes"' EXIT
 # Installs whatever the tests lack; where that cannot be done (no root), each stage still
 # checks for its own tools and fails naming the missing ones.
 bash scripts/install-deps.sh test ||
   echo "the install role test could not be completed; a stage whose tools are missing fails" >&2
+
+# --- The chroots, made ahead -------------------------------------------------------------
+# Making a chroot is mostly waiting on the mirror and the disk, so the chroots the wanted
+# stages will use are made one after another in the background, at the lowest priority,
+# while the earlier stages run: a first run no longer waits for each in its turn. Each is
+# made once, under a lock, so a stage that comes to one still being made waits for it, and
+# a later run finds them cached. What goes wrong here is the stage's to find and report;
+# the log is build/test-logs/chroots.log. The whole group of processes ends with the run.
+makers=()
+for i in "${!names[@]}"; do
+  [[ -n ${chroot_makers[$i]} && " ${wanted[*]} " == *" ${names[$i]} "* ]] && makers+=("${chroot_makers[$i]}")
+done
+if ((${#makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
+  setsid nice -n 19 ionice -c 3 bash -c 'for maker in "$@"; do echo "=== $maker"; eval "$maker" || echo "($maker failed: its stage makes it again)"; done' \
+    chroots "${makers[@]}" >"$logs/chroots.log" 2>&1 &
+  maker_pid=$!
+fi
 
 rows=() total_passed=0 total_failed=0 broken=""
 for i in "${!names[@]}"; do

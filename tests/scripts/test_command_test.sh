@@ -76,6 +76,43 @@ else
   fail "the run's last line: $(tail -n 1 "$work/missing.out")"
 fi
 
+# --- The chroots made ahead ------------------------------------------------------------
+# A stage that works in chroots has its chroot maker run in the background, logged to
+# build/test-logs/chroots.log, while the stage itself runs; nothing of it outlives the run.
+# The stand-in scripts are both: the maker notes its start and then waits on, as a slow
+# mirror would keep it; the stage waits until the maker has started, then passes.
+chroot_stage=$(awk '/^[a-z0-9-]+$/ { name = $0 } /^  needs: .*sbuild/ { print name; exit }' "$work/list.out")
+if [[ -z $chroot_stage ]]; then
+  fail "--list names no stage that needs sbuild"
+else
+  for tool in setsid nice ionice sleep; do
+    ln -s "$(command -v "$tool")" "$work/bin/$tool"
+  done
+  mapfile -t tools < <(awk -v stage="$chroot_stage" '$0 == stage { found = 1; next }
+    found && /^  needs: / { sub(/^  needs: +/, ""); n = split($0, items, ", "); for (i = 1; i <= n; i++) { sub(/ \(.*/, "", items[i]); print items[i] }; exit }' "$work/list.out")
+  for tool in "${tools[@]}"; do
+    [[ $tool == /* || -e $work/bin/$tool ]] || printf '#!/bin/sh\nexit 0\n' >"$work/bin/$tool"
+    chmod +x "$work/bin/$tool" 2>/dev/null || true
+  done
+  mkdir -p "$tree/packaging" "$tree/tests/windows"
+  for maker in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
+    printf '%s\n' '#!/bin/bash' \
+      "if [ \"\$1\" = --chroots-only ]; then echo \"\$0 \$*\" >>'$work/made'; exec sleep 300; fi" \
+      "for ((i = 0; i < 300; i++)); do [ -s '$work/made' ] && exit 0; sleep 0.1; done" 'exit 1' >"$tree/$maker"
+  done
+  run "$work/ahead.out" "$work/ahead.err" "$chroot_stage"
+  log="$tree/build/test-logs/chroots.log"
+  if [[ $status -eq 0 && -s $work/made && -s $log ]]; then
+    ok "stage $chroot_stage passed while its chroots were made ahead, logged to build/test-logs/chroots.log: $(head -n 1 "$work/made")"
+  else
+    fail "stage $chroot_stage: exit status $status, chroots made ahead: \"$(cat "$work/made" 2>/dev/null)\", log: \"$(cat "$log" 2>/dev/null)\""
+  fi
+  left=$(ps -eo pid=,args= | awk '$2 == "sleep" && $3 == "300" { print $1 }')
+  [[ -z $left ]] || { fail "the chroot maker outlived the run: $left"; kill $left 2>/dev/null || true; }
+  [[ $(tail -n 1 "$work/ahead.out") =~ ^[0-9]+\ passed,\ 0\ failed$ ]] ||
+    fail "with the chroots made ahead, the run's last line is \"$(tail -n 1 "$work/ahead.out")\""
+fi
+
 if ((failures > 0)); then
   echo "$failures check(s) of the test command failed" >&2
   exit 1

@@ -1,6 +1,7 @@
 #!/bin/bash
 # What a Windows screen reader is given, read by a UI Automation client under Debian 13's Wine 10: one round of the Windows build in a trixie chroot of the test's own, the machine's own Wine untouched.
 # Usage: wine10_screen_reader_test.sh <source folder> <unpacked Windows folder> <work folder>
+#        wine10_screen_reader_test.sh --chroots-only <source folder>
 # The chroot is the cached tarball of packaging/debian_chroot.sh, with Wine 10, Xvfb, the X
 # tools and mingw-w64, whose headers have the IUIAutomation interfaces that Debian 12's lack.
 # It is unpacked into the work folder (emptied first and removed at the end) and entered in
@@ -9,19 +10,30 @@
 # Needs root, for the mounts and chroot. A chroot that cannot be made fails the test.
 set -u
 
+# With --chroots-only the chroot alone is made (or found cached), for scripts/test.sh to have
+# it ready before the Windows stage comes.
+chroots_only=false
+if [ "${1:-}" = --chroots-only ]; then
+    chroots_only=true
+    shift
+fi
 source_folder=$1
-folder=$2
-work=$3
+folder=${2:-}
+work=${3:-}
+# What runs inside: Wine 10 (wine64, and wine for its tools and the loader's name), the
+# fonts Wine's own windows use, the X server and the tools that drive and read it, and the
+# cross-compiler of the client.
+packages=(wine wine64 fonts-wine xvfb xdotool x11-utils xclip g++-mingw-w64-x86-64-posix)
+if $chroots_only; then
+    bash "$source_folder/packaging/debian_chroot.sh" trixie "${packages[@]}" >/dev/null
+    exit
+fi
 [ -f "$folder/wordduel.exe" ] || { echo "FAIL: no wordduel.exe in $folder" >&2; exit 2; }
 ((EUID == 0)) || { echo "FAIL: the Wine 10 chroot needs root, for its mounts and chroot" >&2; exit 1; }
 for tool in unshare chroot tar; do
     command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: missing tool: $tool" >&2; exit 1; }
 done
 
-# What runs inside: Wine 10 (wine64, and wine for its tools and the loader's name), the
-# fonts Wine's own windows use, the X server and the tools that drive and read it, and the
-# cross-compiler of the client.
-packages=(wine wine64 fonts-wine xvfb xdotool x11-utils xclip g++-mingw-w64-x86-64-posix)
 started=$SECONDS
 tarball=$(bash "$source_folder/packaging/debian_chroot.sh" trixie "${packages[@]}") || {
     echo "FAIL: no Debian 13 chroot, so no Wine 10 to read the game under" >&2
