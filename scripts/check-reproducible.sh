@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and the Windows artefacts twice from the last commit with Debian's reprotest, varying whatever two builders' machines differ in, and fails unless each artefact comes out the same, byte for byte, leaving diffoscope's report where one differs.
 #
-# Usage: check-reproducible.sh [deb] [windows]     (both when neither is named)
+# Usage: check-reproducible.sh [--deb-control DIR] [--windows-control DIR] [deb] [windows]
+#        (both kinds when neither is named)
 # It works on a clone of the last commit in build/reproducible/, made afresh: uncommitted
 # changes are not in it. Each kind's two builds, reprotest's "control" and "experiment-1",
 # and on a difference diffoscope's report (*.diffoscope.out), land in build/reproducible/KIND/.
@@ -14,6 +15,14 @@
 # - windows: reprotest runs the windows-package build (scripts/windows.sh's) on this
 #   machine, as its null server; the second build takes the Qt for Windows, its source and the
 #   NSIS stubs from a linked copy of the first one's cache, so that they lie at another path.
+# --deb-control and --windows-control name a build made already, packaging/check_deb.sh's
+# folder (build/debian) and the tested windows build's (build/windows), which reprotest then
+# takes as its control (--control-build), so that it builds once, the experiment: a build
+# already tested need not be made again on one core. The Debian one stands in only where its
+# .dsc is the clone's, byte for byte; the Windows one the caller vouches for, as a build of the
+# last commit (scripts/test.sh names it only where the work tree is the last commit's). The
+# number of CPUs then differs all the same: the build made already had every core, the
+# experiment has one (reprotest's num_cpus fixed).
 # The variations each kind leaves out, and why, are in docs/reproducible-builds.md.
 # JOBS caps the builds' parallel jobs (default: all cores).
 # Exit status: 0 every artefact reproduced, 1 one differs or a build failed, 2 a tool is missing.
@@ -22,13 +31,22 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=${JOBS:-$(nproc)}
 
+deb_control='' windows_control=''
+while [[ ${1:-} == --deb-control || ${1:-} == --windows-control ]]; do
+  if [[ -z ${2:-} || ! -d $2 ]]; then
+    echo "$0: $1 needs a folder, not \"${2:-}\"" >&2
+    exit 2
+  fi
+  [[ $1 == --deb-control ]] && deb_control=$(cd "$2" && pwd) || windows_control=$(cd "$2" && pwd)
+  shift 2
+done
 kinds=("$@")
 ((${#kinds[@]} > 0)) || kinds=(deb windows)
 for kind in "${kinds[@]}"; do
   case $kind in
   deb | windows) ;;
   *)
-    echo "usage: $0 [deb] [windows]" >&2
+    echo "usage: $0 [--deb-control DIR] [--windows-control DIR] [deb] [windows]" >&2
     exit 2
     ;;
   esac
@@ -81,7 +99,7 @@ report() { # kind store log
     done <"$store/SHA256SUMS"
     return
   fi
-  if [[ ! -d $store/control ]]; then
+  if [[ ! -e $store/experiment-1 ]]; then
     tail -n 40 "$log" >&2
     fail "the $kind builds did not finish (log: ${log#"$root"/})"
     return
@@ -123,6 +141,18 @@ check_deb() {
       diffoscope --text "$work/${name##*/}.diffoscope.txt" "$name" "$work/source-again/${name##*/}" >/dev/null 2>&1 || true
     fi
   done
+  # The package already built and tested, where it was built from this very source package.
+  local control=()
+  if [[ -n $deb_control ]]; then
+    if cmp -s "$dsc" "$deb_control/${dsc##*/}" && compgen -G "$deb_control/*.deb" >/dev/null; then
+      mkdir -p "$work/deb-control/source-root"
+      cp "$deb_control"/*.deb "$work/deb-control/source-root/"
+      control=(--control-build "$work/deb-control" --vary=-num_cpus)
+      echo "deb: reprotest's control is the package built in ${deb_control#"$root"/}"
+    else
+      echo "deb: ${deb_control#"$root"/} holds no package of this source package, so reprotest builds its own control" >&2
+    fi
+  fi
   chroot=$work/chroot
   mkdir -p "$chroot"
   tar -C "$chroot" -xf "$tarball"
@@ -153,10 +183,10 @@ check_deb() {
       mount -t devpts -o newinstance,ptmxmode=0666 devpts "$chroot/dev/pts"
       mount -t tmpfs tmpfs "$chroot/dev/shm"
       exec "$@"
-    ' mounts "$chroot" reprotest --verbosity=1 --store-dir="$store" "${deb_variations[@]}" \
+    ' mounts "$chroot" reprotest --verbosity=1 --store-dir="$store" "${deb_variations[@]}" "${control[@]}" \
       --testbed-init="$init" "${dsc##*/}" -- chroot "$chroot"
   ) >"$log" 2>&1 || true
-  echo "reprotest built the Debian package twice in $((SECONDS - started)) s"
+  echo "reprotest built the Debian package $([[ ${#control[@]} -gt 0 ]] && echo once || echo twice) in $((SECONDS - started)) s"
   report deb "$store" "$log"
   rm -rf "$chroot"
 }
@@ -191,13 +221,25 @@ check_windows() {
   (cd "$clone" && XDG_CACHE_HOME=$first_cache bash scripts/build-qt-windows.sh --if-needed) >"$work/qt-windows.log" 2>&1 ||
     { tail -n 20 "$work/qt-windows.log" >&2; fail "no Qt for Windows"; return; }
   copy_windows_cache "$first_cache" "$second_cache"
-  XDG_CACHE_HOME=$first_cache reprotest --verbosity=1 --store-dir="$store" "${windows_variations[@]}" \
+  # The tested build's artefacts, laid out as reprotest's own control would hold them.
+  local control=() name
+  if [[ -n $windows_control ]]; then
+    mkdir -p "$work/windows-control/source-root/build/windows-package"
+    for name in "$windows_control"/Vijfraad-*-windows-x64.zip "$windows_control"/Vijfraad-*-setup.exe \
+      "$windows_control"/Vijfraad-*-qt-source.tar "$windows_control/SHA256SUMS"; do
+      [[ -f $name ]] || { fail "windows: ${windows_control#"$root"/} lacks $(basename "$name")"; return; }
+      cp "$name" "$work/windows-control/source-root/build/windows-package/"
+    done
+    control=(--control-build "$work/windows-control" --vary=-num_cpus)
+    echo "windows: reprotest's control is the build in ${windows_control#"$root"/}"
+  fi
+  XDG_CACHE_HOME=$first_cache reprotest --verbosity=1 --store-dir="$store" "${windows_variations[@]}" "${control[@]}" \
     --vary="environment.variables+=XDG_CACHE_HOME=$second_cache" \
     -s "$clone" \
     "cmake --preset windows-package && cmake --build --preset windows-package --parallel $jobs --target vijfraad_windows_sha256sums" \
     'build/windows-package/Vijfraad-*-windows-x64.zip build/windows-package/Vijfraad-*-setup.exe build/windows-package/Vijfraad-*-qt-source.tar build/windows-package/SHA256SUMS' \
     -- null >"$log" 2>&1 || true
-  echo "reprotest built the Windows artefacts twice in $((SECONDS - started)) s"
+  echo "reprotest built the Windows artefacts $([[ ${#control[@]} -gt 0 ]] && echo once || echo twice) in $((SECONDS - started)) s"
   report windows "$store" "$log"
 }
 

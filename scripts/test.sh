@@ -81,43 +81,33 @@ run_windows_dutch() {
   windows_build
   LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 ctest --preset windows --parallel "$wine_jobs" -L '^locale$'
 }
-# reprotest's two builds of each kind; and what a player downloads (the windows-package
-# build, without the tests) is what was tested, byte for byte: reprotest's first Windows
-# build is that build, of the last commit. Where the work tree differs from the last commit,
-# or is no git clone, the windows-package build is made here from the work tree instead.
+# reprotest's builds of each kind, and that what a player downloads (the windows-package
+# build, without the tests) is what was tested, byte for byte. Where the work tree is the last
+# commit's, reprotest takes the tested Windows build as its control, and the package the deb
+# stage built where that stage passed in this run (check-reproducible.sh checks that it is of
+# the same source package): it then builds each kind once, and its windows-package build
+# coming out the same as the tested build is what shows the download is the tested one.
+# Otherwise reprotest builds the last commit twice, and the windows-package build is made
+# here from the work tree and compared.
 run_reproducible() {
   windows_build
-  local package_sums
   if ! git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
     note "reprotest left out: not a git clone"
     echo "not a git clone: the reproducibility check, which builds from the last commit, is left out" >&2
+  elif [[ -z "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]]; then
+    local controls=(--windows-control build/windows)
+    [[ " $passed_here " != *" deb "* ]] || controls+=(--deb-control build/debian)
+    bash scripts/check-reproducible.sh "${controls[@]}" || return 1
+    echo "ok: the Windows zip and setup program that reprotest built without the tests are the tested ones"
+    return 0
   else
     bash scripts/check-reproducible.sh
   fi
-  if [[ -s build/reproducible/windows/SHA256SUMS &&
-    -z "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]]; then
-    package_sums=$(find build/reproducible/windows -path '*/build/windows-package/SHA256SUMS' -type f | head -n 1)
-    if [[ -z $package_sums ]]; then
-      # reprotest keeps the digests of the artefacts alone where both builds made the same.
-      local tested wanted
-      tested=$(sha256sum <build/windows/SHA256SUMS | cut -d' ' -f1)
-      wanted=$(awk '$2 ~ /windows-package\/SHA256SUMS$/ {print $1}' build/reproducible/windows/SHA256SUMS)
-      if [[ $tested == "$wanted" ]]; then
-        echo "ok: the Windows zip and setup program of reprotest's builds are the tested ones"
-        return 0
-      fi
-      echo "FAIL: the Windows zip and setup program of reprotest's builds differ from the tested ones" >&2
-      return 1
-    fi
-    echo "reprotest's first Windows build stands for the download"
-  else
-    cmake --preset windows-package >/dev/null
-    cmake --build --preset windows-package --parallel "$jobs"
-    package_sums=build/windows-package/SHA256SUMS
-  fi
-  if ! cmp build/windows/SHA256SUMS "$package_sums"; then
+  cmake --preset windows-package >/dev/null
+  cmake --build --preset windows-package --parallel "$jobs"
+  if ! cmp build/windows/SHA256SUMS build/windows-package/SHA256SUMS; then
     echo "FAIL: the Windows zip and setup program built without the tests differ from the tested ones:" >&2
-    diff build/windows/SHA256SUMS "$package_sums" >&2
+    diff build/windows/SHA256SUMS build/windows-package/SHA256SUMS >&2
     return 1
   fi
   echo "ok: the Windows zip and setup program built without the tests are the tested ones"
@@ -288,7 +278,7 @@ if ((${#makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
   maker_pid=$!
 fi
 
-rows=() total_passed=0 total_failed=0 broken=""
+rows=() total_passed=0 total_failed=0 broken="" passed_here=""
 for i in "${!names[@]}"; do
   name=${names[$i]}
   [[ " ${wanted[*]} " == *" $name "* ]] || continue
@@ -318,6 +308,7 @@ for i in "${!names[@]}"; do
   total_passed=$((total_passed + passed)) total_failed=$((total_failed + failed))
   extra=$(paste -sd ';' "$notes")
   if ((status == 0)); then
+    passed_here+=" $name"
     rows+=("$name|$(clock "$took")|passed ($passed)${extra:+; $extra}")
   else
     broken=$name
