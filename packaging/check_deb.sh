@@ -125,7 +125,23 @@ fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vijfraad-deb.XXXXXX")
 [[ $scratch != *[[:space:]]* ]] || { rm -rf "$scratch" && scratch=$(mktemp -d /tmp/vijfraad-deb.XXXXXX); }
 checker=$out/checker
-trap 'suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
+autopkgtest_pid=
+trap '[[ -z $autopkgtest_pid ]] || kill "$autopkgtest_pid" 2>/dev/null; suite_chroot_remove "$checker"; rm -rf "$scratch"' EXIT
+
+# --- autopkgtest ----------------------------------------------------------------------
+# The built package installed in a throwaway copy of the chroot (autopkgtest's unshare
+# server), with the source tree's debian/tests; the chroot's package lists are fetched first.
+# It needs nothing of the checks below, and waits mostly on the mirror and its X server, so
+# it runs beside them; its outcome is told last.
+# That server puts the tarball's path into a shell command unquoted, so a cache below a
+# folder with a blank in its name is reached through a link of a plain name.
+ln -s "$tarball" "$scratch/$suite-$arch.tar"
+autopkgtest_started=$SECONDS
+autopkgtest --output-dir="$out/autopkgtest" --setup-commands='apt-get -q update' \
+  "$deb" "$out/source/vijfraad-${version%-*}/" -- unshare --release "$suite" --arch="$arch" \
+  --tarball "$scratch/$suite-$arch.tar" \
+  >"$out/autopkgtest.log" 2>&1 &
+autopkgtest_pid=$!
 
 # --- The suite's checkers ------------------------------------------------------------------
 # in_suite runs a checker of the suite: here for bookworm, else in the unpacked chroot, where
@@ -360,18 +376,12 @@ else
   ok "$suite's lintian $(in_suite lintian --print-version) --pedantic reports nothing beyond the overrides on the .dsc, the .changes and the .deb files"
 fi
 
-# --- autopkgtest ----------------------------------------------------------------------
-# The built package installed in a throwaway copy of the chroot (autopkgtest's unshare
-# server), with the source tree's debian/tests; the chroot's package lists are fetched first.
-# That server puts the tarball's path into a shell command unquoted, so a cache below a
-# folder with a blank in its name is reached through a link of a plain name.
-ln -s "$tarball" "$scratch/$suite-$arch.tar"
+# --- autopkgtest, its outcome ----------------------------------------------------------
 set +e
-timed "autopkgtest" autopkgtest --output-dir="$out/autopkgtest" --setup-commands='apt-get -q update' \
-  "$deb" "$out/source/vijfraad-${version%-*}/" -- unshare --release "$suite" --arch="$arch" \
-  --tarball "$scratch/$suite-$arch.tar" \
-  >"$out/autopkgtest.log" 2>&1
+wait "$autopkgtest_pid"
 autopkgtest_status=$?
+autopkgtest_pid=
+echo "autopkgtest took $((SECONDS - autopkgtest_started)) s, beside the checks above"
 set -e
 if [[ $autopkgtest_status -eq 0 ]]; then
   ok "autopkgtest in $suite: $(grep -E '^[a-z-]+ +PASS' "$out/autopkgtest/summary" | tr -s ' ' | paste -sd ';')"
