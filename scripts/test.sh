@@ -255,7 +255,8 @@ clock() { # seconds
 mkdir -p "$logs"
 notes=$(mktemp)
 maker_pid=
-trap '[[ -z $maker_pid ]] || kill -- -"$maker_pid" 2>/dev/null; rm -f "$notes"' EXIT
+# (Under set -e a kill that finds the makers gone must not set the run's exit status.)
+trap 'if [[ -n $maker_pid ]]; then kill -- -"$maker_pid" 2>/dev/null || true; fi; rm -f "$notes"' EXIT
 # Installs whatever the tests lack; where that cannot be done (no root), each stage still
 # checks for its own tools and fails naming the missing ones.
 bash scripts/install-deps.sh test ||

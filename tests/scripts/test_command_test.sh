@@ -111,6 +111,18 @@ else
   [[ -z $left ]] || { fail "the chroot maker outlived the run: $left"; kill $left 2>/dev/null || true; }
   [[ $(tail -n 1 "$work/ahead.out") =~ ^[0-9]+\ passed,\ 0\ failed$ ]] ||
     fail "with the chroots made ahead, the run's last line is \"$(tail -n 1 "$work/ahead.out")\""
+  # Makers that are done long before the run ends leave its exit status alone.
+  for maker in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
+    printf '%s\n' '#!/bin/bash' \
+      "if [ \"\$1\" = --chroots-only ]; then echo \"\$0 \$*\" >>'$work/made-at-once'; exit 0; fi" \
+      "for ((i = 0; i < 300; i++)); do [ -s '$work/made-at-once' ] && exec sleep 0.5; sleep 0.1; done" 'exit 1' >"$tree/$maker"
+  done
+  run "$work/done.out" "$work/done.err" "$chroot_stage"
+  if [[ $status -eq 0 && $(tail -n 1 "$work/done.out") =~ ^[0-9]+\ passed,\ 0\ failed$ ]]; then
+    ok "with its chroot makers done before it ends, the passing run exits with 0"
+  else
+    fail "with its chroot makers done before it ends: exit status $status, last line \"$(tail -n 1 "$work/done.out")\""
+  fi
 fi
 
 if ((failures > 0)); then
