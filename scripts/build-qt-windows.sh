@@ -182,6 +182,16 @@ for tool in apt-get dpkg-source dpkg-parsechangelog flock x86_64-w64-mingw32-g++
 done
 
 work="$cache/work"
+# Qt's configure script and the path maps in the compiler flags take the folders' paths
+# unquoted, so below a folder with a blank in its name (a cache named by XDG_CACHE_HOME, say)
+# the work folder and the install lie elsewhere, and the installed Qt is moved into the cache
+# afterwards: its CMake files find it wherever it lies, as they do an unpacked prebuilt one.
+installed=$prefix
+if [[ $cache == *[[:space:]]* ]]; then
+  work=$(mktemp -d /tmp/vijfraad-qt-windows.XXXXXX)
+  installed=$work/prefix
+  trap 'rm -rf "$work"' EXIT
+fi
 mkdir -p "$work"
 
 # --- The source, unpacked and patched as Debian does -----------------------------------
@@ -210,14 +220,14 @@ applied=$(grep -v -E '^[[:space:]]*(#|$)' "$source_dir/debian/patches/series" | 
 
 # --- Configure, build, install ---------------------------------------------------------
 build="$work/build"
-rm -rf "$build" "$prefix"
+rm -rf "$build" "$prefix" "$installed"
 mkdir -p "$build"
 cd "$build"
 flags=${path_maps//<source>/$source_dir}
 flags=${flags//<build>/$build}
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
 export SOURCE_DATE_EPOCH
-CFLAGS=$flags CXXFLAGS=$flags "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" \
+CFLAGS=$flags CXXFLAGS=$flags "$source_dir/configure" -prefix "$installed" "${configure_options[@]}" \
   -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -GNinja >"$work/configure.log" 2>&1 || {
   tail -n 40 "$work/configure.log" >&2
@@ -236,7 +246,8 @@ cmake --install . >/dev/null
   for package in g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64; do
     echo "built with $package $(dpkg-query -W -f='${Version}' "$package")"
   done
-} >"$prefix/$recipe_file"
+} >"$installed/$recipe_file"
+[[ $installed == "$prefix" ]] || mv "$installed" "$prefix"
 touch "$prefix/.complete"
 # Only the prefix and Debian's source files are kept: the unpacked source and its build take
 # four times the prefix's room.
