@@ -247,7 +247,10 @@ cmake --install . >/dev/null
     echo "built with $package $(dpkg-query -W -f='${Version}' "$package")"
   done
 } >"$installed/$recipe_file"
-[[ $installed == "$prefix" ]] || mv "$installed" "$prefix"
+if [[ $installed != "$prefix" ]]; then
+  mkdir -p "$cache"
+  mv "$installed" "$prefix"
+fi
 touch "$prefix/.complete"
 # Only the prefix and Debian's source files are kept: the unpacked source and its build take
 # four times the prefix's room.
