@@ -182,14 +182,18 @@ for tool in apt-get dpkg-source dpkg-parsechangelog flock x86_64-w64-mingw32-g++
 done
 
 work="$cache/work"
-# Qt's configure script and the path maps in the compiler flags take the folders' paths
-# unquoted, so below a folder with a blank in its name (a cache named by XDG_CACHE_HOME, say)
-# the work folder and the install lie elsewhere, and the installed Qt is moved into the cache
-# afterwards: its CMake files find it wherever it lies, as they do an unpacked prebuilt one.
+# Qt's configure script and the path maps in the compiler flags take the paths unquoted, so
+# where the cache (named by XDG_CACHE_HOME, say) or the clone lies below a folder with a blank
+# in its name, the work folder, the install and a copy of the toolchain file lie in /tmp, and
+# the installed Qt is moved into the cache afterwards: its CMake files find it wherever it
+# lies, as they do an unpacked prebuilt one.
 installed=$prefix
-if [[ $cache == *[[:space:]]* ]]; then
+toolchain_file=$toolchain
+if [[ $cache$toolchain == *[[:space:]]* ]]; then
   work=$(mktemp -d /tmp/vijfraad-qt-windows.XXXXXX)
   installed=$work/prefix
+  toolchain_file=$work/$(basename "$toolchain")
+  cp "$toolchain" "$toolchain_file"
   trap 'rm -rf "$work"' EXIT
 fi
 mkdir -p "$work"
@@ -228,7 +232,7 @@ flags=${flags//<build>/$build}
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
 export SOURCE_DATE_EPOCH
 CFLAGS=$flags CXXFLAGS=$flags "$source_dir/configure" -prefix "$installed" "${configure_options[@]}" \
-  -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -- -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -GNinja >"$work/configure.log" 2>&1 || {
   tail -n 40 "$work/configure.log" >&2
   echo "Qt's configure failed; its whole log is $work/configure.log" >&2
