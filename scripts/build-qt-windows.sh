@@ -174,7 +174,7 @@ fi
 started=$(date +%s)
 echo "Qt for Windows is built once, from Debian's qt6-base $qt_source_version source with Debian's"
 echo "patches, into $cache"
-echo "(about 35 minutes on two otherwise idle cores; later builds of the suite use it from there)."
+echo "(11 to 14 minutes on two cores, 4 on ten; later builds of the suite use it from there)."
 
 bash "$root/scripts/install-deps.sh" windows
 for tool in apt-get dpkg-source dpkg-parsechangelog flock x86_64-w64-mingw32-g++-posix; do
