@@ -152,8 +152,17 @@ read_focus() {
 
 # The focused control is the one named. GetFocusedElement is said where it names another.
 expect_focus() { # element what
-    local focused
+    local focused tries=0
     read_focus
+    # On busy cores Wine 10 at times finds only the window focused, its tree cut short, for a
+    # moment after the focus has moved: asked again a second later it names the control. Any
+    # other control named is the game's own answer, and fails at once.
+    while [ "$focused_control" = 'Window "Vijfraad"' ] && [ "$1" != "$focused_control" ] && ((tries < 5)); do
+        tries=$((tries + 1))
+        sleep 1
+        read_focus
+    done
+    ((tries == 0)) || echo "$2: Wine 10 found only the window focused at first, and $focused_control after $tries s more"
     if [ "$focused_control" != "$1" ]; then
         fail "$2: FindAll(HasKeyboardFocus) finds ${focused_control:-nothing} focused, not $1"
         return
