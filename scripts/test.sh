@@ -70,7 +70,7 @@ run_s390x() {
 }
 # The Wine tests spend most of their time waiting on Wine and their X servers (wine_contrast
 # computes for 90 of its 220 s), so twice as many run at once as there are cores; the one
-# that times the splash runs alone (tests/windows/CMakeLists.txt).
+# that times the splash and the Wine 10 screen reader's run alone (tests/windows/CMakeLists.txt).
 wine_jobs=$((2 * jobs))
 run_windows() {
   windows_build
@@ -116,11 +116,12 @@ run_reproducible() {
 # --- The stages, in the order a full run takes them -------------------------------------
 # One entry a stage: its name, what it needs (each a command, or a file from /, with the
 # install role of scripts/install-deps.sh that brings it), what it checks, and its command.
-# A stage that works in chroots of packaging/debian_chroot.sh names, last, the command that
-# makes them alone (see "The chroots, made ahead" below).
-names=() needs=() abouts=() commands=() chroot_makers=()
-stage() { # name needs about command [chroot maker]
-  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4") chroot_makers+=("${5:-}")
+# A stage that works in chroots of packaging/debian_chroot.sh names the command that makes
+# them alone (see "The chroots, made ahead" below); one that mostly waits on its servers
+# says "beside", and the next stage then runs beside it (see "Running them").
+names=() needs=() abouts=() commands=() chroot_makers=() besides=()
+stage() { # name needs about command [chroot maker [beside]]
+  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4") chroot_makers+=("${5:-}") besides+=("${6:-}")
 }
 linux_needs="cmake:build ninja:build g++:play /usr/include/gtest/gtest.h:test /usr/include/benchmark/benchmark.h:test"
 windows_needs="cmake:build ninja:build x86_64-w64-mingw32-g++-posix:windows makensis:windows icotool:windows \
@@ -149,7 +150,7 @@ for suite in trixie sid; do
     "bash packaging/check_deb.sh $suite" "bash packaging/check_deb.sh --chroots-only $suite"
   stage display-$suite "mmdebstrap:test unshare:test" \
     "the X11, Wayland and AT-SPI tests in a $suite chroot, on the programs its package ships" \
-    "bash packaging/check_display.sh $suite" "bash packaging/check_display.sh --chroots-only $suite"
+    "bash packaging/check_display.sh $suite" "bash packaging/check_display.sh --chroots-only $suite" beside
 done
 stage newcomer-trixie "mmdebstrap:test unshare:test" \
   "the install roles through apt in a fresh Debian 13, then scripts/play.sh's build started there" \
@@ -175,6 +176,7 @@ list() {
       shown+=("${item%:*} (${item##*:})")
     done
     printf '%s\n  checks: %s\n  needs:  %s\n' "${names[$i]}" "${abouts[$i]}" "$(printf '%s, ' "${shown[@]}" | sed 's/, $//')"
+    [[ -z ${besides[$i]} ]] || echo "  runs beside the next stage: it mostly waits on its servers"
   done
   echo "(the words in brackets are the install roles of scripts/install-deps.sh that bring each)"
 }
@@ -217,7 +219,7 @@ missing_of() { # needs
 }
 # A note a stage leaves for the summary, such as a part left out and why.
 note() {
-  echo "$*" >>"$notes"
+  echo "$*" >>"$notes/$stage_name"
 }
 # The stage's tests, as "passed failed", from its log: ctest's closing lines added up, or the
 # script's ok: and FAIL: lines, or else the stage itself as one check.
@@ -252,11 +254,22 @@ clock() { # seconds
   printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
 }
 
+# Ends a process and everything it started.
+end_tree() { # pid
+  local child
+  for child in $(pgrep -P "$1" 2>/dev/null); do
+    end_tree "$child"
+  done
+  kill "$1" 2>/dev/null || true
+}
+
 mkdir -p "$logs"
-notes=$(mktemp)
-maker_pid=
+notes=$(mktemp -d)
+maker_pid= beside_pid=
 # (Under set -e a kill that finds the makers gone must not set the run's exit status.)
-trap 'if [[ -n $maker_pid ]]; then kill -- -"$maker_pid" 2>/dev/null || true; fi; rm -f "$notes"' EXIT
+trap 'if [[ -n $maker_pid ]]; then kill -- -"$maker_pid" 2>/dev/null || true; fi
+  if [[ -n $beside_pid ]]; then end_tree "$beside_pid"; fi
+  rm -rf "$notes"' EXIT
 # Installs whatever the tests lack; where that cannot be done (no root), each stage still
 # checks for its own tools and fails naming the missing ones.
 bash scripts/install-deps.sh test ||
@@ -279,43 +292,96 @@ if ((${#makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
   maker_pid=$!
 fi
 
+# Runs a stage, its whole output into its log and, unless it runs beside another, to the
+# terminal as it comes; returns the stage's status.
+run_stage() { # index [beside]
+  local i=$1 log=$logs/${names[$1]}.log missing
+  stage_name=${names[$i]}
+  : >"$notes/$stage_name"
+  missing=$(missing_of "${needs[$i]}")
+  if [[ -n $missing ]]; then
+    echo "missing: ${missing%, }; bash scripts/install-deps.sh ROLE installs a role" >"$log"
+    [[ -n ${2:-} ]] || cat "$log" >&2
+    return 2
+  fi
+  (
+    set -e
+    eval "${commands[$i]}"
+  ) 2>&1 | if [[ -n ${2:-} ]]; then cat >"$log"; else tee "$log"; fi
+  return "${PIPESTATUS[0]}"
+}
+# The stage's row of the summary, its tests added to the run's.
+record() { # index status seconds [beside what]
+  local i=$1 status=$2 name=${names[$1]} log=$logs/${names[$1]}.log passed failed extra
+  read -r passed failed < <(counts_of "$log" "$status")
+  total_passed=$((total_passed + passed)) total_failed=$((total_failed + failed))
+  extra=$(paste -sd ';' "$notes/$name")${4:+; beside $4}
+  extra=${extra#; }
+  if ((status == 0)); then
+    passed_here+=" $name"
+    rows[$i]="$name|$(clock "$3")|passed ($passed)${extra:+; $extra}"
+  else
+    [[ -n $broken ]] || broken=$name
+    rows[$i]="$name|$(clock "$3")|failed ($failed of $((passed + failed))): $(failures_of "$log"); log: ${log#"$root"/}"
+  fi
+}
+# A stage that mostly waits on its servers (the display tests in a chroot) runs in the
+# background, beside the next stage, whose builds use what it leaves of the cores. Its output
+# goes to its log alone and is shown when it ends; both end before any later stage begins,
+# and a failure of either stops the run there, as any stage's does.
+beside_index='' beside_started=0 beside_of=''
+end_beside() {
+  [[ -n $beside_index ]] || return 0
+  local status=0 name=${names[$beside_index]}
+  wait "$beside_pid" || status=$?
+  beside_pid=''
+  echo "=== stage $name, which ran beside $beside_of: its output (build/test-logs/$name.log)"
+  cat "$logs/$name.log"
+  record "$beside_index" "$status" "$(($(cat "$notes/.ended.$name") - beside_started))" "$beside_of"
+  beside_index=''
+}
+# Whether a stage after the one given is wanted.
+later_wanted() { # index
+  local j
+  for ((j = $1 + 1; j < ${#names[@]}; j++)); do
+    [[ " ${wanted[*]} " != *" ${names[$j]} "* ]] || return 0
+  done
+  return 1
+}
+
 rows=() total_passed=0 total_failed=0 broken="" passed_here=""
 for i in "${!names[@]}"; do
   name=${names[$i]}
   [[ " ${wanted[*]} " == *" $name "* ]] || continue
   if [[ -n $broken ]]; then
-    rows+=("$name|-|left out: stage $broken failed")
+    rows[$i]="$name|-|left out: stage $broken failed"
     continue
   fi
-  log=$logs/$name.log
-  : >"$notes"
+  if [[ -n ${besides[$i]} && -z $beside_index ]] && later_wanted "$i"; then
+    echo "=== stage $name: ${abouts[$i]} (beside the next stage; its output follows when it ends)"
+    beside_index=$i beside_started=$SECONDS
+    set +e
+    (
+      run_stage "$i" beside
+      status=$?
+      echo "$SECONDS" >"$notes/.ended.${names[$i]}"
+      exit "$status"
+    ) &
+    beside_pid=$!
+    set -e
+    continue
+  fi
+  [[ -z $beside_index ]] || beside_of=$name
   echo "=== stage $name: ${abouts[$i]}"
   started=$SECONDS
-  missing=$(missing_of "${needs[$i]}")
   set +e
-  if [[ -n $missing ]]; then
-    echo "missing: ${missing%, }; bash scripts/install-deps.sh ROLE installs a role" | tee "$log" >&2
-    status=2
-  else
-    (
-      set -e
-      eval "${commands[$i]}"
-    ) 2>&1 | tee "$log"
-    status=${PIPESTATUS[0]}
-  fi
+  run_stage "$i"
+  status=$?
   set -e
-  took=$((SECONDS - started))
-  read -r passed failed < <(counts_of "$log" "$status")
-  total_passed=$((total_passed + passed)) total_failed=$((total_failed + failed))
-  extra=$(paste -sd ';' "$notes")
-  if ((status == 0)); then
-    passed_here+=" $name"
-    rows+=("$name|$(clock "$took")|passed ($passed)${extra:+; $extra}")
-  else
-    broken=$name
-    rows+=("$name|$(clock "$took")|failed ($failed of $((passed + failed))): $(failures_of "$log"); log: ${log#"$root"/}")
-  fi
+  record "$i" "$status" $((SECONDS - started))
+  end_beside
 done
+end_beside
 
 echo
 echo "=== summary"

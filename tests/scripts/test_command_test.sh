@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the test command's handling of its stages: an unknown stage, the list, a stage whose tool is missing, and the stop at the first failing stage with its summary.
+# Checks the test command's handling of its stages: an unknown stage, the list, a stage whose tool is missing, the stop at the first failing stage with its summary, the chroots made ahead, and a stage run beside the next.
 #
 # Usage: test_command_test.sh SOURCE_DIR
 # scripts/test.sh runs from a copy in a scratch tree, beside a stand-in install script that
@@ -123,6 +123,68 @@ else
   else
     fail "with its chroot makers done before it ends: exit status $status, last line \"$(tail -n 1 "$work/done.out")\""
   fi
+fi
+
+# --- The display tests in a chroot, beside the next stage ---------------------------------
+# A stage that --list says runs beside the next one does: the stand-ins of both stages' scripts
+# wait for each other to start. Where the one beside fails, the next stage still ends, and the
+# stage after both is left out; where it passes, its row says beside which stage it ran.
+beside_stage=$(awk '/^[a-z0-9-]+$/ { name = $0 } /^  runs beside the next stage/ { print name; exit }' "$work/list.out")
+if [[ $beside_stage != display-* ]]; then
+  fail "--list names no display stage that runs beside the next: \"$beside_stage\""
+else
+  for ((i = 0; i < ${#stages[@]}; i++)); do
+    [[ ${stages[$i]} != "$beside_stage" ]] || break
+  done
+  next_stage=${stages[$((i + 1))]:-} after_stage=${stages[$((i + 2))]:-}
+  # Every tool the three stages need, as a stand-in that does nothing.
+  for stage in "$beside_stage" "$next_stage" "$after_stage"; do
+    awk -v stage="$stage" '$0 == stage { found = 1; next }
+      found && /^  needs: / { sub(/^  needs: +/, ""); n = split($0, items, ", "); for (i = 1; i <= n; i++) { sub(/ \(.*/, "", items[i]); print items[i] }; exit }' "$work/list.out"
+  done | while read -r tool; do
+    [[ $tool == /* || -e $work/bin/$tool ]] || printf '#!/bin/sh\nexit 0\n' >"$work/bin/$tool"
+    chmod +x "$work/bin/$tool" 2>/dev/null || true
+  done
+  for tool in pgrep sleep wc; do
+    [[ -e $work/bin/$tool ]] || ln -s "$(command -v "$tool")" "$work/bin/$tool"
+  done
+  mkdir -p "$tree/packaging" "$tree/tests/windows"
+  # Each stand-in notes its start and waits until two have started; the display checks then
+  # end as told, the others pass.
+  for script in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
+    ending="echo 'ok: stand-in'; exit 0"
+    [[ $script != packaging/check_display.sh ]] || ending="cat '$work/beside-ends'; exit \$(cat '$work/beside-status')"
+    printf '%s\n' '#!/bin/bash' '[ "$1" = --chroots-only ] && exit 0' "echo \"\$0 \$*\" >>'$work/started'" \
+      "for ((i = 0; i < 300; i++)); do [ \$(wc -l <'$work/started') -ge 2 ] && break; sleep 0.1; done" \
+      "[ \$(wc -l <'$work/started') -ge 2 ] || { echo 'FAIL: no other stage started beside this one'; exit 1; }" \
+      "$ending" >"$tree/$script"
+  done
+  while IFS='|' read -r case ends exit_status; do
+    : >"$work/started"
+    printf '%s\n' "$ends" >"$work/beside-ends"
+    echo "$exit_status" >"$work/beside-status"
+    run "$work/beside.out" "$work/beside.err" "$beside_stage" "$next_stage" "$after_stage"
+    summary=$(sed -n '/^=== summary$/,$p' "$work/beside.out")
+    beside_row=$(grep -E "^$beside_stage " <<<"$summary" || true)
+    next_row=$(grep -E "^$next_stage " <<<"$summary" || true)
+    after_row=$(grep -E "^$after_stage " <<<"$summary" || true)
+    if [[ $exit_status == 0 ]]; then
+      [[ $status -eq 0 && $beside_row == *" passed (1); beside $next_stage" && $next_row == *" passed (1)" &&
+        $after_row == *" passed (1)" ]] &&
+        ok "$case: the run passes, and the row of $beside_stage says it ran beside $next_stage" ||
+        fail "$case: exit status $status, summary: $summary"
+    else
+      [[ $status -eq 1 && $beside_row == *" failed (1 of 1): a display test; log: build/test-logs/$beside_stage.log" &&
+        $next_row == *" passed (1)" && $after_row == *"left out: stage $beside_stage failed" ]] &&
+        ok "$case: the run fails, $next_stage beside it still ends, and $after_stage is left out" ||
+        fail "$case: exit status $status, summary: $summary"
+    fi
+    grep -q "^=== stage $beside_stage, which ran beside $next_stage: its output" "$work/beside.out" ||
+      fail "$case: the output of $beside_stage is not shown once it ended"
+  done <<EOF
+the stage beside passes|ok: a display test|0
+the stage beside fails|FAIL: a display test|1
+EOF
 fi
 
 if ((failures > 0)); then
