@@ -243,9 +243,28 @@ check_windows() {
   report windows "$store" "$log"
 }
 
-for kind in "${kinds[@]}"; do
-  "check_$kind"
-done
+# Both kinds side by side, where both are asked for: the Debian one spends much of its time
+# on the mirror and its chroot's disk, the Windows one compiling. The Windows one's output,
+# kept apart meanwhile, follows the Debian one's whole.
+if [[ " ${kinds[*]} " == *" deb "* && " ${kinds[*]} " == *" windows "* ]]; then
+  (
+    failures=0
+    check_windows
+    exit "$((failures < 100 ? failures : 100))"
+  ) >"$work/windows-check.log" 2>&1 &
+  windows_pid=$!
+  trap 'kill "$windows_pid" 2>/dev/null || true' EXIT
+  check_deb
+  status=0
+  wait "$windows_pid" || status=$?
+  trap - EXIT
+  cat "$work/windows-check.log"
+  failures=$((failures + status))
+else
+  for kind in "${kinds[@]}"; do
+    "check_$kind"
+  done
+fi
 
 if ((failures > 0)); then
   echo "$failures reproducibility check(s) failed" >&2
