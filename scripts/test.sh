@@ -116,13 +116,17 @@ run_reproducible() {
 # --- The stages, in the order a full run takes them -------------------------------------
 # One entry a stage: its name, what it needs (each a command, or a file from /, with the
 # install role of scripts/install-deps.sh that brings it), what it checks, and its command.
-# A stage that works in chroots of packaging/debian_chroot.sh names the command that makes
-# them alone (see "The chroots, made ahead" below); one that mostly waits on its servers
-# says "beside", and the next stage then runs beside it (see "Running them").
-names=() needs=() abouts=() commands=() chroot_makers=() besides=()
-stage() { # name needs about command [chroot maker [beside]]
-  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4") chroot_makers+=("${5:-}") besides+=("${6:-}")
+# A stage that needs what takes long to make (chroots of packaging/debian_chroot.sh, the Qt
+# for Windows) names the command that makes it alone (see "Made ahead" below); one that
+# mostly waits on its servers says "beside", and the next stage then runs beside it (see
+# "Running them").
+names=() needs=() abouts=() commands=() ahead=() besides=()
+stage() { # name needs about command [maker [beside]]
+  names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4") ahead+=("${5:-}") besides+=("${6:-}")
 }
+# The Qt for Windows of the recipe (built, or unpacked from the prebuilt one) and NSIS's
+# stubs, which every stage of the Windows build needs.
+windows_ahead="bash scripts/build-qt-windows.sh --if-needed; bash scripts/build-nsis-stubs.sh --if-needed"
 linux_needs="cmake:build ninja:build g++:play /usr/include/gtest/gtest.h:test /usr/include/benchmark/benchmark.h:test"
 windows_needs="cmake:build ninja:build x86_64-w64-mingw32-g++-posix:windows makensis:windows icotool:windows \
 osslsigncode:windows /usr/src/googletest/CMakeLists.txt:test /usr/lib/wine/wine64:test Xvfb:test xdotool:test \
@@ -157,13 +161,13 @@ stage newcomer-trixie "mmdebstrap:test unshare:test" \
   "bash packaging/check_newcomer.sh trixie" "bash packaging/check_newcomer.sh --chroots-only trixie"
 stage windows "$windows_needs mmdebstrap:test unshare:test" \
   "the Windows programs, folder and setup program cross-built, every Windows test under Wine, and the screen reader's view under Debian 13's Wine 10" \
-  run_windows "bash tests/windows/wine10_screen_reader_test.sh --chroots-only ."
+  run_windows "bash tests/windows/wine10_screen_reader_test.sh --chroots-only .; $windows_ahead"
 stage windows-dutch "$windows_needs" \
   "the Windows tests labelled locale once more under nl_NL.UTF-8, where Wine speaks Dutch" \
-  run_windows_dutch
+  run_windows_dutch "$windows_ahead"
 stage reproducible "$windows_needs reprotest:test diffoscope:test faketime:test disorderfs:test mmdebstrap:test" \
   "reprotest's two builds of the Debian package and of the Windows artefacts the same, and the download the tested build" \
-  run_reproducible
+  run_reproducible "$windows_ahead"
 
 usage() {
   echo "usage: $0 [--list] [STAGE...]; the stages: ${names[*]}"
@@ -275,20 +279,22 @@ trap 'if [[ -n $maker_pid ]]; then kill -- -"$maker_pid" 2>/dev/null || true; fi
 bash scripts/install-deps.sh test ||
   echo "the install role test could not be completed; a stage whose tools are missing fails" >&2
 
-# --- The chroots, made ahead -------------------------------------------------------------
-# Making a chroot is mostly waiting on the mirror and the disk, so the chroots the wanted
-# stages will use are made one after another in the background, at the lowest priority,
-# while the earlier stages run: a first run no longer waits for each in its turn. Each is
-# made once, under a lock, so a stage that comes to one still being made waits for it, and
-# a later run finds them cached. What goes wrong here is the stage's to find and report;
-# the log is build/test-logs/chroots.log. The whole group of processes ends with the run.
+# --- Made ahead ------------------------------------------------------------------------
+# Making a chroot is mostly waiting on the mirror and the disk, and the Qt for Windows,
+# where no prebuilt one matches its recipe, is a build of its own: so what the wanted stages
+# will need of these is made one after another in the background, at the lowest priority,
+# while the earlier stages run, on what they leave of the cores; a first run no longer waits
+# for each in its turn. Each is made once, under a lock, so a stage that comes to one still
+# being made waits for it, and a later run finds them cached. What goes wrong here is the
+# stage's to find and report; the log is build/test-logs/made-ahead.log. The whole group of
+# processes ends with the run.
 makers=()
 for i in "${!names[@]}"; do
-  [[ -n ${chroot_makers[$i]} && " ${wanted[*]} " == *" ${names[$i]} "* ]] && makers+=("${chroot_makers[$i]}")
+  [[ -n ${ahead[$i]} && " ${wanted[*]} " == *" ${names[$i]} "* ]] && makers+=("${ahead[$i]}")
 done
 if ((${#makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
   setsid nice -n 19 ionice -c 3 bash -c 'for maker in "$@"; do echo "=== $maker"; eval "$maker" || echo "($maker failed: its stage makes it again)"; done' \
-    chroots "${makers[@]}" >"$logs/chroots.log" 2>&1 &
+    ahead "${makers[@]}" >"$logs/made-ahead.log" 2>&1 &
   maker_pid=$!
 fi
 

@@ -78,7 +78,7 @@ fi
 
 # --- The chroots made ahead ------------------------------------------------------------
 # A stage that works in chroots has its chroot maker run in the background, logged to
-# build/test-logs/chroots.log, while the stage itself runs; nothing of it outlives the run.
+# build/test-logs/made-ahead.log, while the stage itself runs; nothing of it outlives the run.
 # The stand-in scripts are both: the maker notes its start and then waits on, as a slow
 # mirror would keep it; the stage waits until the maker has started, then passes.
 chroot_stage=$(awk '/^[a-z0-9-]+$/ { name = $0 } /^  needs: .*sbuild/ { print name; exit }' "$work/list.out")
@@ -101,9 +101,9 @@ else
       "for ((i = 0; i < 300; i++)); do [ -s '$work/made' ] && exit 0; sleep 0.1; done" 'exit 1' >"$tree/$maker"
   done
   run "$work/ahead.out" "$work/ahead.err" "$chroot_stage"
-  log="$tree/build/test-logs/chroots.log"
+  log="$tree/build/test-logs/made-ahead.log"
   if [[ $status -eq 0 && -s $work/made && -s $log ]]; then
-    ok "stage $chroot_stage passed while its chroots were made ahead, logged to build/test-logs/chroots.log: $(head -n 1 "$work/made")"
+    ok "stage $chroot_stage passed while its chroots were made ahead, logged to build/test-logs/made-ahead.log: $(head -n 1 "$work/made")"
   else
     fail "stage $chroot_stage: exit status $status, chroots made ahead: \"$(cat "$work/made" 2>/dev/null)\", log: \"$(cat "$log" 2>/dev/null)\""
   fi
