@@ -293,7 +293,11 @@ for i in "${!names[@]}"; do
   [[ -n ${ahead[$i]} && " ${wanted[*]} " == *" ${names[$i]} "* ]] && makers+=("${ahead[$i]}")
 done
 if ((${#makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
-  setsid nice -n 19 ionice -c 3 bash -c 'for maker in "$@"; do echo "=== $maker"; eval "$maker" || echo "($maker failed: its stage makes it again)"; done' \
+  # setsid gives the makers a session of their own, and so, where the kernel groups each
+  # session's processes (autogroup), a group that would share the cores evenly with the
+  # stages' whatever its processes' nice value: the group itself is made the lowest too.
+  setsid nice -n 19 ionice -c 3 bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
+    for maker in "$@"; do echo "=== $maker"; eval "$maker" || echo "($maker failed: its stage makes it again)"; done' \
     ahead "${makers[@]}" >"$logs/made-ahead.log" 2>&1 &
   maker_pid=$!
 fi

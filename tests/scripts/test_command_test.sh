@@ -97,7 +97,7 @@ else
   mkdir -p "$tree/packaging" "$tree/tests/windows"
   for maker in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
     printf '%s\n' '#!/bin/bash' \
-      "if [ \"\$1\" = --chroots-only ]; then echo \"\$0 \$*\" >>'$work/made'; exec sleep 300; fi" \
+      "if [ \"\$1\" = --chroots-only ]; then echo \"\$0 \$*\" >>'$work/made'; { cat /proc/self/autogroup; nice; } >'$work/priority' 2>/dev/null; exec sleep 300; fi" \
       "for ((i = 0; i < 300; i++)); do [ -s '$work/made' ] && exit 0; sleep 0.1; done" 'exit 1' >"$tree/$maker"
   done
   run "$work/ahead.out" "$work/ahead.err" "$chroot_stage"
@@ -106,6 +106,15 @@ else
     ok "stage $chroot_stage passed while its chroots were made ahead, logged to build/test-logs/made-ahead.log: $(head -n 1 "$work/made")"
   else
     fail "stage $chroot_stage: exit status $status, chroots made ahead: \"$(cat "$work/made" 2>/dev/null)\", log: \"$(cat "$log" 2>/dev/null)\""
+  fi
+  # The makers run at the lowest priority, and where the kernel groups a session's processes
+  # (autogroup), so does the group setsid gives them: else they would share the cores evenly
+  # with the stages.
+  priority=$(cat "$work/priority" 2>/dev/null)
+  if [[ $(tail -n 1 <<<"$priority") == 19 && ($priority != /autogroup* || $(head -n 1 <<<"$priority") == *" nice 19") ]]; then
+    ok "the chroot makers run at nice 19, in an autogroup of nice 19 where there is one: $(paste -sd ' ' <<<"$priority")"
+  else
+    fail "the chroot makers' priority: \"$(paste -sd ' ' <<<"$priority")\", not nice 19 (and autogroup nice 19)"
   fi
   left=$(ps -eo pid=,args= | awk '$2 == "sleep" && $3 == "300" { print $1 }')
   [[ -z $left ]] || { fail "the chroot maker outlived the run: $left"; kill $left 2>/dev/null || true; }
