@@ -79,13 +79,13 @@ fi
 # --- The chroots made ahead ------------------------------------------------------------
 # A stage that works in chroots has its chroot maker run in the background, logged to
 # build/test-logs/made-ahead.log, while the stage itself runs; nothing of it outlives the run.
-# The stand-in scripts are both: the maker notes its start and then waits on, as a slow
-# mirror would keep it; the stage waits until the maker has started, then passes.
+# The stand-in scripts are both: the maker notes its priority, then its start, and then waits
+# on, as a slow mirror would keep it; the stage waits until the maker has started, then passes.
 chroot_stage=$(awk '/^[a-z0-9-]+$/ { name = $0 } /^  needs: .*sbuild/ { print name; exit }' "$work/list.out")
 if [[ -z $chroot_stage ]]; then
   fail "--list names no stage that needs sbuild"
 else
-  for tool in setsid nice ionice sleep; do
+  for tool in setsid nice ionice sleep mv; do
     ln -s "$(command -v "$tool")" "$work/bin/$tool"
   done
   mapfile -t tools < <(awk -v stage="$chroot_stage" '$0 == stage { found = 1; next }
@@ -97,7 +97,7 @@ else
   mkdir -p "$tree/packaging" "$tree/tests/windows"
   for maker in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
     printf '%s\n' '#!/bin/bash' \
-      "if [ \"\$1\" = --chroots-only ]; then echo \"\$0 \$*\" >>'$work/made'; { cat /proc/self/autogroup; nice; } >'$work/priority' 2>/dev/null; exec sleep 300; fi" \
+      "if [ \"\$1\" = --chroots-only ]; then { cat /proc/self/autogroup; nice; } >'$work/priority.new' 2>/dev/null; mv '$work/priority.new' '$work/priority'; echo \"\$0 \$*\" >>'$work/made'; exec sleep 300; fi" \
       "for ((i = 0; i < 300; i++)); do [ -s '$work/made' ] && exit 0; sleep 0.1; done" 'exit 1' >"$tree/$maker"
   done
   run "$work/ahead.out" "$work/ahead.err" "$chroot_stage"
@@ -110,7 +110,7 @@ else
   # The makers run at the lowest priority, and where the kernel groups a session's processes
   # (autogroup), so does the group setsid gives them: else they would share the cores evenly
   # with the stages.
-  priority=$(cat "$work/priority" 2>/dev/null)
+  priority=$(cat "$work/priority" 2>/dev/null || true)
   if [[ $(tail -n 1 <<<"$priority") == 19 && ($priority != /autogroup* || $(head -n 1 <<<"$priority") == *" nice 19") ]]; then
     ok "the chroot makers run at nice 19, in an autogroup of nice 19 where there is one: $(paste -sd ' ' <<<"$priority")"
   else
