@@ -347,7 +347,7 @@ end_beside() {
   beside_pid=''
   echo "=== stage $name, which ran beside $beside_of: its output (build/test-logs/$name.log)"
   cat "$logs/$name.log"
-  record "$beside_index" "$status" "$(($(cat "$notes/.ended.$name") - beside_started))" "$beside_of"
+  record "$beside_index" "$status" "$(($(cat "$notes/.ended.$name" 2>/dev/null || echo "$SECONDS") - beside_started))" "$beside_of"
   beside_index=''
 }
 # Whether a stage after the one given is wanted.
