@@ -58,7 +58,8 @@ start_in_session() { # program [NAME=VALUE | -NAME]...
     local arguments=()
     for name in "${!cleared[@]}"; do arguments+=(-u "$name"); done
     for name in "${!value[@]}"; do arguments+=("$name=${value[$name]}"); done
-    (cd "$work/run" && exec env "${arguments[@]}" "$program") >"$work/program.log" 2>&1 &
+    : >"$work/program.log"
+    (cd "$work/run" && exec env "${arguments[@]}" "$program") >>"$work/program.log" 2>&1 &
     program_pid=$!
 }
 # The window appears on the X server with its frame at the designed place; closing it

@@ -79,7 +79,8 @@ stop_program() {
 }
 
 start_in() { # folder program
-    (cd "$1" && exec "$2") >"$work/program.log" 2>&1 &
+    : >"$work/program.log"
+    (cd "$1" && exec "$2") >>"$work/program.log" 2>&1 &
     program_pid=$!
 }
 

@@ -25,7 +25,10 @@ stop_started() { # pid...
 # Starts the program in the folder, with its output in $work/program.log, and sets
 # program_pid for the caller's clean-up.
 start_program_in() { # folder program
-    (cd "$1" && exec "$2") >"$work/program.log" 2>&1 &
+    # Emptied here, not by the background's redirection, which may come late: a check right
+    # after the start would read the last program's output for this one's.
+    : >"$work/program.log"
+    (cd "$1" && exec "$2") >>"$work/program.log" 2>&1 &
     program_pid=$!
 }
 

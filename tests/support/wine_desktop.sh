@@ -79,7 +79,8 @@ box_text() { # id
 # the variable named to the main window's id, from the search that found it.
 # Returns 1 where no main window came, 2 where it was not left alone.
 start_game_alone() { # folder variable
-    (cd "$1" && exec "$wine" wordduel.exe) >"$work/program.log" 2>&1 &
+    : >"$work/program.log"
+    (cd "$1" && exec "$wine" wordduel.exe) >>"$work/program.log" 2>&1 &
     app_pid=$!
     await_window 120 '^Vijfraad$' "$2" || return 1
     local shown=${!2}

@@ -189,7 +189,8 @@ check_removed() { # linux_folder when
 # true once its main window shows. close_game leaves no window of it behind, so each start
 # is seen afresh.
 start_game() { # [linux_folder windows_folder]
-    (cd "${1:-$installed}" && exec "$wine" "${2:-$win_folder}\\wordduel.exe") >"$work/program.log" 2>&1 &
+    : >"$work/program.log"
+    (cd "${1:-$installed}" && exec "$wine" "${2:-$win_folder}\\wordduel.exe") >>"$work/program.log" 2>&1 &
     game_pid=$!
     wait_for 120 has_visible_window '^Vijfraad$'
 }

@@ -25,7 +25,8 @@ program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 # Starts a program of the folder copy in that folder, as a double-click does; the
 # assignments go into its environment.
 start_program() { # folder program.exe [name=value...]
-    (cd "$1" && exec env "${@:3}" "$wine" "$2") >"$work/program.log" 2>&1 &
+    : >"$work/program.log"
+    (cd "$1" && exec env "${@:3}" "$wine" "$2") >>"$work/program.log" 2>&1 &
     app_pid=$!
 }
 

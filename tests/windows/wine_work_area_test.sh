@@ -48,7 +48,8 @@ run_case() { # desktop dpi
     "$wine" explorer "/desktop=shell,$desktop" >"$work/desktop.log" 2>&1 &
     desktop_pid=$!
     await_window 60 '^shell - Wine desktop$' shell || { fail "$what: Wine's desktop did not come up"; return; }
-    (cd "$work/game" && exec "$wine" explorer "/desktop=shell,$desktop" wordduel.exe) >"$work/program.log" 2>&1 &
+    : >"$work/program.log"
+    (cd "$work/game" && exec "$wine" explorer "/desktop=shell,$desktop" wordduel.exe) >>"$work/program.log" 2>&1 &
     app_pid=$!
     # The splash goes after four seconds; the main window stays.
     wait_for 60 eval 'said=$(places "$desktop" Vijfraad); grep -q "^window" <<<"$said" && ! places "$desktop" Form2 | grep -q "^window"' \

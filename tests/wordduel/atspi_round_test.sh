@@ -68,7 +68,8 @@ source "$here/../support/game_play.sh"
 one_word_list "$work/run/vijfletters.txt" "$word"
 
 # Qt speaks AT-SPI only when asked to or when a screen reader is known to run.
-(cd "$work/run" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
+: >"$work/program.log"
+(cd "$work/run" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >>"$work/program.log" 2>&1 &
 app_pid=$!
 
 timeout 240 "$python" "$here/$script" "$app_pid" "$word" || fail "$script failed"

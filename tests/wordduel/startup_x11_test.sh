@@ -121,7 +121,8 @@ for _ in 1 2 3 4 5; do
     watcher_pid=
 done
 [ -n "$watcher_pid" ] || fail "xev could not watch the screen"
-(cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
+: >"$work/program.log"
+(cd "$work/run" && exec "$program") >>"$work/program.log" 2>&1 &
 app_pid=$!
 
 # The splash comes first: the first window the program maps is the splash.
