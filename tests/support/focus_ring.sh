@@ -8,10 +8,12 @@ declare -A focus_controls=(
 )
 # The window's scale, 1.5 at 150 %: the test sets it where it starts the game scaled.
 focus_scale=${focus_scale:-1}
+# The scale is written and read with a decimal point (LC_ALL=C awk wherever it is computed or
+# used): under a locale with a decimal comma awk would write 1,5, and read 1.5 as 1.
 
 # A control's area x,y,w,h in the window's pixels at focus_scale.
 focus_area() { # control
-    awk -v a="${focus_controls[$1]}" -v s="$focus_scale" 'BEGIN {
+    LC_ALL=C awk -v a="${focus_controls[$1]}" -v s="$focus_scale" 'BEGIN {
         split(a, v, ",")
         x = int(v[1] * s + 0.5); y = int(v[2] * s + 0.5)
         printf "%d,%d,%d,%d", x, y, int((v[1] + v[3]) * s + 0.5) - x, int((v[2] + v[4]) * s + 0.5) - y
@@ -20,7 +22,7 @@ focus_area() { # control
 
 # A point in the middle of the ring's band left of a control, at half its height.
 focus_ring_point() { # control
-    awk -v a="${focus_controls[$1]}" -v s="$focus_scale" 'BEGIN {
+    LC_ALL=C awk -v a="${focus_controls[$1]}" -v s="$focus_scale" 'BEGIN {
         split(a, v, ",")
         printf "%d,%d", int((v[1] - 2) * s + 0.5), int((v[2] + v[4] / 2) * s + 0.5)
     }'
