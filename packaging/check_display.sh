@@ -167,6 +167,9 @@ if in_chroot ctest --test-dir /srv/out/build --output-on-failure --no-tests=erro
   echo "ok: $(grep -E '^[0-9]+% tests passed' "$out/ctest.log") in $suite, on $tested"
 else
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Not Run|Exception)' "$out/ctest.log" >&2 || true
+  # What the failed tests said went wrong, indented, so that it reads as theirs, for a reader
+  # who has only this output and not the chroot's log.
+  grep -E '^FAIL: ' "$out/ctest.log" | head -n 10 | sed 's/^/  /' >&2 || true
   echo "FAIL: display tests in $suite, on $tested: $(grep -E 'tests passed' "$out/ctest.log" || echo 'no summary') (log: ${out#"$root"/}/ctest.log)" >&2
   failures=$((failures + 1))
 fi
