@@ -117,9 +117,9 @@ run_reproducible() {
 # One entry a stage: its name, what it needs (each a command, or a file from /, with the
 # install role of scripts/install-deps.sh that brings it), what it checks, and its command.
 # A stage that needs what takes long to make (chroots of packaging/debian_chroot.sh, the Qt
-# for Windows) names the command that makes it alone (see "Made ahead" below); one that
-# mostly waits on its servers says "beside", and the next stage then runs beside it (see
-# "Running them").
+# for Windows) names the commands that make it alone, one a line (see "Made ahead" below);
+# one that mostly waits on its servers says "beside", and the next stage then runs beside it
+# (see "Running them").
 names=() needs=() abouts=() commands=() ahead=() besides=()
 stage() { # name needs about command [maker [beside]]
   names+=("$1") needs+=("$2") abouts+=("$3") commands+=("$4") ahead+=("${5:-}") besides+=("${6:-}")
@@ -161,7 +161,8 @@ stage newcomer-trixie "mmdebstrap:test unshare:test" \
   "bash packaging/check_newcomer.sh trixie" "bash packaging/check_newcomer.sh --chroots-only trixie"
 stage windows "$windows_needs mmdebstrap:test unshare:test" \
   "the Windows programs, folder and setup program cross-built, every Windows test under Wine, and the screen reader's view under Debian 13's Wine 10" \
-  run_windows "bash tests/windows/wine10_screen_reader_test.sh --chroots-only .; $windows_ahead"
+  run_windows "bash tests/windows/wine10_screen_reader_test.sh --chroots-only .
+$windows_ahead"
 stage windows-dutch "$windows_needs" \
   "the Windows tests labelled locale once more under nl_NL.UTF-8, where Wine speaks Dutch" \
   run_windows_dutch "$windows_ahead"
@@ -269,9 +270,9 @@ end_tree() { # pid
 
 mkdir -p "$logs"
 notes=$(mktemp -d)
-maker_pid= beside_pid=
+maker_pids=() beside_pid=
 # (Under set -e a kill that finds the makers gone must not set the run's exit status.)
-trap 'if [[ -n $maker_pid ]]; then kill -- -"$maker_pid" 2>/dev/null || true; fi
+trap 'for maker_pid in "${maker_pids[@]}"; do kill -- -"$maker_pid" 2>/dev/null || true; done
   if [[ -n $beside_pid ]]; then end_tree "$beside_pid"; fi
   rm -rf "$notes"' EXIT
 # Installs whatever the tests lack; where that cannot be done (no root), each stage still
@@ -282,25 +283,40 @@ bash scripts/install-deps.sh test ||
 # --- Made ahead ------------------------------------------------------------------------
 # Making a chroot is mostly waiting on the mirror and the disk, and the Qt for Windows,
 # where no prebuilt one matches its recipe, is a build of its own: so what the wanted stages
-# will need of these is made one after another in the background, at the lowest priority,
-# while the earlier stages run, on what they leave of the cores; a first run no longer waits
-# for each in its turn. Each is made once, under a lock, so a stage that comes to one still
-# being made waits for it, and a later run finds them cached. What goes wrong here is the
-# stage's to find and report; the log is build/test-logs/made-ahead.log. The whole group of
-# processes ends with the run.
-makers=()
+# will need of these is made in the background, at the lowest priority, while the earlier
+# stages run, on what they leave of the cores; a first run no longer waits for each in its
+# turn. The chroots are made one after another, and beside them, from the start, the Qt for
+# Windows and NSIS's stubs, which would otherwise wait for every chroot. Each is made once,
+# under a lock, so a stage that comes to one still being made waits for it, and a later run
+# finds them cached. What goes wrong here is the stage's to find and report; the logs are
+# build/test-logs/made-ahead.log (the chroots) and made-ahead-windows.log. The makers' whole
+# groups of processes end with the run.
+chroot_makers=() windows_makers=()
 for i in "${!names[@]}"; do
-  [[ -n ${ahead[$i]} && " ${wanted[*]} " == *" ${names[$i]} "* ]] && makers+=("${ahead[$i]}")
+  [[ -n ${ahead[$i]} && " ${wanted[*]} " == *" ${names[$i]} "* ]] || continue
+  while IFS= read -r maker; do
+    if [[ $maker == "$windows_ahead" ]]; then
+      windows_makers=("$maker")
+    else
+      chroot_makers+=("$maker")
+    fi
+  done <<<"${ahead[$i]}"
 done
-if ((${#makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
+make_ahead() { # log maker...
+  local log=$1
+  shift
   # setsid gives the makers a session of their own, and so, where the kernel groups each
   # session's processes (autogroup), a group that would share the cores evenly with the
   # stages' whatever its processes' nice value: the group itself is made the lowest too.
   setsid nice -n 19 ionice -c 3 bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
     for maker in "$@"; do echo "=== $maker"; eval "$maker" || echo "($maker failed: its stage makes it again)"; done' \
-    ahead "${makers[@]}" >"$logs/made-ahead.log" 2>&1 &
-  maker_pid=$!
+    ahead "$@" >"$log" 2>&1 &
+  maker_pids+=($!)
+}
+if ((${#chroot_makers[@]} > 0)) && command -v mmdebstrap >/dev/null 2>&1; then
+  make_ahead "$logs/made-ahead.log" "${chroot_makers[@]}"
 fi
+((${#windows_makers[@]} == 0)) || make_ahead "$logs/made-ahead-windows.log" "${windows_makers[@]}"
 
 # Runs a stage, its whole output into its log and, unless it runs beside another, to the
 # terminal as it comes; returns the stage's status.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the test command's handling of its stages: an unknown stage, the list, a stage whose tool is missing, the stop at the first failing stage with its summary, the chroots made ahead, and a stage run beside the next.
+# Checks the test command's handling of its stages: an unknown stage, the list, a stage whose tool is missing, the stop at the first failing stage with its summary, the chroots made ahead, the Qt for Windows made beside them, and a stage run beside the next.
 #
 # Usage: test_command_test.sh SOURCE_DIR
 # scripts/test.sh runs from a copy in a scratch tree, beside a stand-in install script that
@@ -120,6 +120,30 @@ else
   [[ -z $left ]] || { fail "the chroot maker outlived the run: $left"; kill $left 2>/dev/null || true; }
   [[ $(tail -n 1 "$work/ahead.out") =~ ^[0-9]+\ passed,\ 0\ failed$ ]] ||
     fail "with the chroots made ahead, the run's last line is \"$(tail -n 1 "$work/ahead.out")\""
+  # The Qt for Windows and NSIS's stubs are made beside the chroots, from the start, where a
+  # Windows stage is wanted: their stand-ins note their start while the chroot maker still
+  # waits on, and the chroot stage's stand-in waits for both. (The Windows stage itself then
+  # fails for want of its tools, which is not what is checked here.)
+  windows_stage=$(awk '/^[a-z0-9-]+$/ { name = $0 } /^  needs: .*makensis/ { print name; exit }' "$work/list.out")
+  for maker in scripts/build-qt-windows.sh scripts/build-nsis-stubs.sh; do
+    printf '%s\n' '#!/bin/bash' "echo \"\${0##*/} \$*\" >>'$work/windows-made'" >"$tree/$maker"
+  done
+  for maker in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
+    printf '%s\n' '#!/bin/bash' \
+      "if [ \"\$1\" = --chroots-only ]; then echo \"\$0 \$*\" >>'$work/made-first'; exec sleep 300; fi" \
+      "for ((i = 0; i < 300; i++)); do [ -s '$work/made-first' ] && [ -s '$work/windows-made' ] && exit 0; sleep 0.1; done" 'exit 1' >"$tree/$maker"
+  done
+  run "$work/windows.out" "$work/windows.err" "$chroot_stage" "$windows_stage"
+  row=$(sed -n '/^=== summary$/,$p' "$work/windows.out" | grep -E "^$chroot_stage " || true)
+  made=$(paste -sd ',' "$work/windows-made" 2>/dev/null || true)
+  if [[ $row == *" passed (1)" && $made == "build-qt-windows.sh --if-needed,build-nsis-stubs.sh --if-needed" &&
+    -s $tree/build/test-logs/made-ahead-windows.log ]]; then
+    ok "with $windows_stage wanted, the Qt for Windows and NSIS's stubs were made while a chroot maker still ran"
+  else
+    fail "the Qt for Windows made ahead beside the chroots: $chroot_stage's row \"$row\", made \"$made\""
+  fi
+  left=$(ps -eo pid=,args= | awk '$2 == "sleep" && $3 == "300" { print $1 }')
+  [[ -z $left ]] || { fail "the chroot maker outlived the run beside the Windows makers: $left"; kill $left 2>/dev/null || true; }
   # Makers that are done long before the run ends leave its exit status alone.
   for maker in packaging/check_deb.sh packaging/check_display.sh packaging/check_newcomer.sh tests/windows/wine10_screen_reader_test.sh; do
     printf '%s\n' '#!/bin/bash' \
