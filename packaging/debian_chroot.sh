@@ -62,8 +62,11 @@ include=()
 if ((${#packages[@]} > 0)); then
   include=(--include="$(printf '%s\n' "${packages[@]}" | sort -u | paste -sd,)")
 fi
+# dpkg in the chroot skips its syncs to the disk, as autopkgtest sets up its own testbeds: a
+# chroot is thrown away after each use, and with a build beside writing to the same disk,
+# sbuild's install of the build dependencies took 90 s instead of 21.
 recipe=(
-  --variant=buildd --mode=unshare --format=tar --arch=amd64
+  --variant=buildd --mode=unshare --format=tar --arch=amd64 --dpkgopt=force-unsafe-io
   "${apt_options[@]}" "${include[@]}"
   "$suite" "$tarball.new"
   "${sources[@]}"
