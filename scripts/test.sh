@@ -272,7 +272,12 @@ mkdir -p "$logs"
 notes=$(mktemp -d)
 maker_pids=() beside_pid=
 # (Under set -e a kill that finds the makers gone must not set the run's exit status.)
+# At the lowest priority on busy cores a maker ends some time after it is told to: the run
+# waits for its group to be gone, a few seconds at most.
 trap 'for maker_pid in "${maker_pids[@]}"; do kill -- -"$maker_pid" 2>/dev/null || true; done
+  for maker_pid in "${maker_pids[@]}"; do
+    for ((try = 0; try < 100; try++)); do kill -0 -- -"$maker_pid" 2>/dev/null || break; sleep 0.05; done
+  done
   if [[ -n $beside_pid ]]; then end_tree "$beside_pid"; fi
   rm -rf "$notes"' EXIT
 # Installs whatever the tests lack; where that cannot be done (no root), each stage still
