@@ -8,8 +8,8 @@ declare -A focus_controls=(
 )
 # The window's scale, 1.5 at 150 %: the test sets it where it starts the game scaled.
 focus_scale=${focus_scale:-1}
-# The scale is written and read with a decimal point (LC_ALL=C awk wherever it is computed or
-# used): under a locale with a decimal comma awk would write 1,5, and read 1.5 as 1.
+# It is written with a decimal point (scale_of_dpi), and read in the C locale here, so
+# that no awk takes it in a locale's own form.
 
 # A control's area x,y,w,h in the window's pixels at focus_scale.
 focus_area() { # control

@@ -22,6 +22,12 @@ stop_started() { # pid...
     wait 2>/dev/null
 }
 
+# The scale a screen's DPI sets, 1.5 at 144, written with a decimal point whatever the
+# locale: under one with a decimal comma awk would write 1,5, which the measures refuse.
+scale_of_dpi() { # dpi
+    LC_ALL=C awk -v d="$1" 'BEGIN { print d / 96 }'
+}
+
 # Starts the program in the folder, with its output in $work/program.log, and sets
 # program_pid for the caller's clean-up.
 start_program_in() { # folder program

@@ -32,7 +32,7 @@ for case in "96|9e1e078012000000|no" "144|9e1e078012000000|no" "96|be1e078012000
             >/dev/null 2>&1 \
         || { fail "$what: cannot set LogPixels and UserPreferencesMask"; continue; }
     "$wineserver" --wait
-    focus_scale=$(LC_ALL=C awk -v d="$dpi" 'BEGIN { print d / 96 }')
+    focus_scale=$(scale_of_dpi "$dpi")
     start_game_alone "$work/game" main || { fail "$what: the main window did not appear alone"; continue; }
     walk_focus_ring "$main" "$what" "$cues"
     kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null

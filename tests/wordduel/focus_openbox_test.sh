@@ -53,7 +53,7 @@ for case in 96/none 144/none 96/gtk3; do
     # What a desktop's settings put on the root window, and Qt reads as it starts.
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
 " || { fail "$what: cannot set Xft.dpi"; continue; }
-    focus_scale=$(LC_ALL=C awk -v d="$dpi" 'BEGIN { print d / 96 }')
+    focus_scale=$(scale_of_dpi "$dpi")
     start_program_in "$work/play" "$program"
     await_window 60 '^Vijfraad$' main || { fail "$what: the main window did not appear"; continue; }
     # The splash stays on top for its four seconds and would take the keys.

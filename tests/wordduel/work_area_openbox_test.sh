@@ -81,7 +81,7 @@ run_case() { # screen dpi
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$2
 " || { fail "$what: cannot set Xft.dpi"; return; }
     area=$(work_area)
-    scale=$(LC_ALL=C awk -v d="$2" 'BEGIN { print d / 96 }')
+    scale=$(scale_of_dpi "$2")
     start_program_in "$work/play" "$program"
     await_window 60 '^Vijfraad$' main || { fail "$what: the main window did not appear"; return; }
     # The splash stays on top for its four seconds and would take the keys.
